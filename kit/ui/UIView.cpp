@@ -1,5 +1,10 @@
 #include "ui/UIView.h"
 
+#include "ui/ConstraintMaker.h"
+#include "ui/LayoutEngine.h"
+#include "ui/NSLayoutConstraint.h"
+#include "ui/UIGestureRecognizer.h"
+
 #include <algorithm>
 
 void UIView::attach(const std::shared_ptr<UIView>& view)
@@ -125,17 +130,71 @@ bool UIView::isVisibleInTree() const
     return true;
 }
 
+void UIView::setCenter(CGPoint center)
+{
+    setFrame(CGRectMake(center.x - m_frame.size.width / 2, center.y - m_frame.size.height / 2, m_frame.size.width,
+        m_frame.size.height));
+}
+
+CGPoint UIView::originInRoot() const
+{
+    CGPoint origin;
+    for (const UIView* v = this; v; v = v->m_superview.lock().get()) {
+        origin.x += v->m_frame.origin.x;
+        origin.y += v->m_frame.origin.y;
+    }
+    return origin;
+}
+
+CGSize UIView::sizeThatFits(CGSize) const { return m_frame.size; }
+
+void UIView::sizeToFit()
+{
+    CGSize size = sizeThatFits(m_frame.size);
+    setFrame(CGRect { m_frame.origin, size });
+}
+
 void UIView::layoutSubviews() { }
 
 void UIView::layoutIfNeeded()
+{
+    // The whole tree is one set of constraints, as in the platform's window.
+    auto top = std::static_pointer_cast<UIView>(shared_from_this());
+    while (auto parent = top->superview())
+        top = parent;
+    LayoutEngine::solve(*top);
+    layoutSubtree();
+}
+
+void UIView::layoutSubtree()
 {
     if (m_needsLayout) {
         m_needsLayout = false;
         layoutSubviews();
     }
     for (auto& child : std::vector(m_subviews))
-        child->layoutIfNeeded();
+        child->layoutSubtree();
 }
+
+void UIView::displayIfNeeded()
+{
+    if (m_needsDisplay) {
+        m_needsDisplay = false;
+        drawRect(bounds());
+    }
+    for (auto& child : std::vector(m_subviews))
+        child->displayIfNeeded();
+}
+
+namespace {
+
+std::weak_ptr<UIView> s_firstResponder;
+
+} // namespace
+
+std::shared_ptr<UIView> UIView::currentFirstResponder() { return s_firstResponder.lock(); }
+
+void UIView::setCurrentFirstResponder(const std::shared_ptr<UIView>& view) { s_firstResponder = view; }
 
 bool UIView::endEditing(bool force)
 {
@@ -150,17 +209,103 @@ bool UIView::endEditing(bool force)
 
 void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer)
 {
+    if (!recognizer || std::find(m_gestures.begin(), m_gestures.end(), recognizer) != m_gestures.end())
+        return;
+    // A recognizer belongs to one view at a time.
+    if (auto previous = recognizer->view())
+        previous->removeGestureRecognizer(recognizer);
     m_gestures.push_back(recognizer);
+    recognizer->setView(std::static_pointer_cast<UIView>(shared_from_this()));
+}
+
+void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer)
+{
+    auto it = std::find(m_gestures.begin(), m_gestures.end(), recognizer);
+    if (it == m_gestures.end())
+        return;
+    m_gestures.erase(it);
+    recognizer->setView(nullptr);
 }
 
 void UIView::addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint)
 {
-    m_constraints.push_back(constraint);
+    if (!constraint)
+        return;
+    if (auto owner = constraint->owner(); owner && owner.get() != this)
+        owner->removeConstraint(constraint);
+    if (std::find(m_constraints.begin(), m_constraints.end(), constraint) == m_constraints.end())
+        m_constraints.push_back(constraint);
+    constraint->m_owner = std::static_pointer_cast<UIView>(shared_from_this());
+    constraint->m_active = true;
     setNeedsLayout();
 }
 
 void UIView::removeConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint)
 {
-    std::erase(m_constraints, constraint);
+    auto it = std::find(m_constraints.begin(), m_constraints.end(), constraint);
+    if (it == m_constraints.end())
+        return;
+    m_constraints.erase(it);
+    constraint->m_owner.reset();
+    constraint->m_active = false;
     setNeedsLayout();
+}
+
+std::vector<std::shared_ptr<NSLayoutConstraint>> UIView::builtConstraints() const
+{
+    std::vector<std::shared_ptr<NSLayoutConstraint>> out;
+    for (auto& weak : m_builtConstraints) {
+        if (auto constraint = weak.lock(); constraint && constraint->isActive())
+            out.push_back(constraint);
+    }
+    return out;
+}
+
+std::vector<std::shared_ptr<NSLayoutConstraint>> UIView::buildConstraints(const ConstraintBlock& block, bool update)
+{
+    auto self = std::static_pointer_cast<UIView>(shared_from_this());
+    setTranslatesAutoresizingMaskIntoConstraints(false);
+    ConstraintMaker maker(self);
+    if (block)
+        block(maker);
+    auto existing = builtConstraints();
+    std::vector<std::shared_ptr<NSLayoutConstraint>> result;
+    for (auto& constraint : maker.made()) {
+        if (update) {
+            auto same = std::find_if(existing.begin(), existing.end(), [&](auto& old) {
+                return old->firstAttribute() == constraint->firstAttribute() && old->relation() == constraint->relation()
+                    && old->secondItem() == constraint->secondItem()
+                    && old->secondAttribute() == constraint->secondAttribute()
+                    && old->multiplier() == constraint->multiplier();
+            });
+            if (same != existing.end()) {
+                (*same)->setConstant(constraint->constant());
+                result.push_back(*same);
+                continue;
+            }
+        }
+        constraint->setActive(true);
+        std::erase_if(m_builtConstraints, [](auto& weak) { return weak.expired(); });
+        m_builtConstraints.push_back(constraint);
+        result.push_back(constraint);
+    }
+    return result;
+}
+
+std::vector<std::shared_ptr<NSLayoutConstraint>> UIView::makeConstraints(const ConstraintBlock& block)
+{
+    return buildConstraints(block, false);
+}
+
+std::vector<std::shared_ptr<NSLayoutConstraint>> UIView::updateConstraints(const ConstraintBlock& block)
+{
+    return buildConstraints(block, true);
+}
+
+std::vector<std::shared_ptr<NSLayoutConstraint>> UIView::remakeConstraints(const ConstraintBlock& block)
+{
+    for (auto& constraint : builtConstraints())
+        constraint->setActive(false);
+    m_builtConstraints.clear();
+    return buildConstraints(block, false);
 }

@@ -3,10 +3,11 @@
 // superview. Views are made by UIView::make<T>(), never held by value.
 
 #include "foundation/NSObject.h"
+#include "ui/CALayer.h"
 #include "ui/Geometry.h"
 #include "ui/UIColor.h"
 
-#include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,18 +17,24 @@ class UIView;
 class UIWindow;
 class UIGestureRecognizer;
 class NSLayoutConstraint;
+class ConstraintMaker;
 
-// The platform's layer: the few drawing attributes the application sets, and animations by key.
-struct CALayer {
-    CGFloat cornerRadius { 0 };
-    bool masksToBounds { false };
-    CGFloat borderWidth { 0 };
-    UIColor borderColor { UIColor::blackColor() };
-    // Animations in flight, by key; the value names what is animated ("transform.rotation.z").
-    std::map<std::string, std::string> animations;
-    void addAnimation(const std::string& keyPath, const std::string& key) { animations[key] = keyPath; }
-    void removeAnimationForKey(const std::string& key) { animations.erase(key); }
-    void removeAllAnimations() { animations.clear(); }
+enum UIViewContentMode : long {
+    UIViewContentModeScaleToFill = 0,
+    UIViewContentModeScaleAspectFit = 1,
+    UIViewContentModeScaleAspectFill = 2,
+    UIViewContentModeRedraw = 3,
+    UIViewContentModeCenter = 4,
+};
+
+enum UIViewAutoresizing : unsigned long {
+    UIViewAutoresizingNone = 0,
+    UIViewAutoresizingFlexibleLeftMargin = 1 << 0,
+    UIViewAutoresizingFlexibleWidth = 1 << 1,
+    UIViewAutoresizingFlexibleRightMargin = 1 << 2,
+    UIViewAutoresizingFlexibleTopMargin = 1 << 3,
+    UIViewAutoresizingFlexibleHeight = 1 << 4,
+    UIViewAutoresizingFlexibleBottomMargin = 1 << 5,
 };
 
 class UIView : public NSObject {
@@ -73,37 +80,95 @@ public:
     void setUserInteractionEnabled(bool enabled) { m_userInteractionEnabled = enabled; }
     CGAffineTransform transform() const { return m_transform; }
     void setTransform(CGAffineTransform transform) { m_transform = transform; }
-    CALayer& layer() { return m_layer; }
-    const CALayer& layer() const { return m_layer; }
+    CALayer& layer() { return *m_layer; }
+    const CALayer& layer() const { return *m_layer; }
+    // The layer's masking, in the view's words.
+    bool clipsToBounds() const { return m_layer->masksToBounds; }
+    void setClipsToBounds(bool clips) { m_layer->masksToBounds = clips; }
+    UIViewContentMode contentMode() const { return m_contentMode; }
+    void setContentMode(UIViewContentMode mode) { m_contentMode = mode; }
+
+    // What the view shows as text (a label's text, a button's title, a field's text or its
+    // placeholder); empty for views that show none. The device renders and reads screens by it.
+    virtual std::string visibleText() const { return {}; }
 
     // Geometry.
     CGRect frame() const { return m_frame; }
     virtual void setFrame(CGRect frame);
     CGRect bounds() const { return CGRect { {}, m_frame.size }; }
     CGPoint center() const { return { m_frame.origin.x + m_frame.size.width / 2, m_frame.origin.y + m_frame.size.height / 2 }; }
+    void setCenter(CGPoint center);
+    // The frame's origin in the coordinates of the topmost ancestor.
+    CGPoint originInRoot() const;
+    // The size that fits the view's content within `size`; by default the current size.
+    virtual CGSize sizeThatFits(CGSize size) const;
+    void sizeToFit();
+    UIViewAutoresizing autoresizingMask() const { return m_autoresizingMask; }
+    void setAutoresizingMask(UIViewAutoresizing mask) { m_autoresizingMask = mask; }
+    bool translatesAutoresizingMaskIntoConstraints() const { return m_translatesAutoresizing; }
+    void setTranslatesAutoresizingMaskIntoConstraints(bool translates) { m_translatesAutoresizing = translates; }
 
     // Visible on screen: not hidden, not transparent, and every ancestor likewise.
     bool isVisibleInTree() const;
 
-    // Layout. setNeedsLayout marks the view; layoutIfNeeded lays out the marked tree now.
+    // Layout. setNeedsLayout marks the view; layoutIfNeeded first gives every constrained view of
+    // the whole tree its frame from the active constraints, then runs layoutSubviews on the
+    // marked views of this subtree. Views without constraints keep their frames.
     virtual void layoutSubviews();
     void setNeedsLayout() { m_needsLayout = true; }
+    bool needsLayout() const { return m_needsLayout; }
     void layoutIfNeeded();
+
+    // Drawing. There is no raster; drawRect is the hook a view uses to set itself up for display.
+    // displayIfNeeded runs it on every marked view of the subtree; whoever renders calls it first.
+    virtual void drawRect(CGRect) { }
+    void setNeedsDisplay() { m_needsDisplay = true; }
+    bool needsDisplay() const { return m_needsDisplay; }
+    void displayIfNeeded();
+
+    // Animations. Changes made in the block take effect at once; the completion runs (with true)
+    // on a run-loop timer once the duration has passed.
+    static void animateWithDuration(double duration, const std::function<void()>& animations,
+        std::function<void(bool)> completion = nullptr);
+    static void animateWithDuration(double duration, double delay, const std::function<void()>& animations,
+        std::function<void(bool)> completion);
+    // The older block form: changes between begin and commit take effect at once.
+    static void beginAnimations(const std::string& animationID = {}, void* context = nullptr);
+    static void setAnimationDuration(double duration);
+    static void commitAnimations();
+    // The duration of the innermost open block; 0 outside one.
+    static double currentAnimationDuration();
 
     // Editing: asks the first responder in this tree to resign.
     bool endEditing(bool force);
     virtual bool isFirstResponder() const { return false; }
     virtual bool resignFirstResponder() { return false; }
     virtual bool becomeFirstResponder() { return false; }
+    // The view that holds the keyboard focus now, if any (one in the whole process).
+    static std::shared_ptr<UIView> currentFirstResponder();
+    // What a tap on the view itself does (a control's touch, a text view's focus); false when the
+    // view does nothing of its own and the tap goes on to the gesture recognizers.
+    virtual bool handleTap() { return false; }
 
     // Gestures attached to this view.
     void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
     const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const { return m_gestures; }
 
     // Constraints held by this view (the layout pass reads them from the whole tree).
     void addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
     void removeConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
     const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints() const { return m_constraints; }
+
+    // The constraint builder. make adds; update changes the constant of a constraint it made
+    // before for the same pair of attributes (or adds one); remake first removes every constraint
+    // it made for this view. Each returns the constraints the block described.
+    using ConstraintBlock = std::function<void(ConstraintMaker&)>;
+    std::vector<std::shared_ptr<NSLayoutConstraint>> makeConstraints(const ConstraintBlock& block);
+    std::vector<std::shared_ptr<NSLayoutConstraint>> updateConstraints(const ConstraintBlock& block);
+    std::vector<std::shared_ptr<NSLayoutConstraint>> remakeConstraints(const ConstraintBlock& block);
+    // The constraints the builder made with this view as first item.
+    std::vector<std::shared_ptr<NSLayoutConstraint>> builtConstraints() const;
 
     // Hooks for subclasses.
     virtual void didAddSubview(const std::shared_ptr<UIView>&) { }
@@ -117,10 +182,14 @@ protected:
         : m_frame(frame)
     {
     }
-
 private:
+    friend class ConstraintMaker;
+    friend class UIKeyboard;
+    static void setCurrentFirstResponder(const std::shared_ptr<UIView>& view);
     void attach(const std::shared_ptr<UIView>& view);
     void notifyMovedToWindow();
+    void layoutSubtree();
+    std::vector<std::shared_ptr<NSLayoutConstraint>> buildConstraints(const ConstraintBlock& block, bool update);
 
     std::vector<std::shared_ptr<UIView>> m_subviews;
     std::weak_ptr<UIView> m_superview;
@@ -131,9 +200,14 @@ private:
     std::optional<UIColor> m_backgroundColor;
     bool m_userInteractionEnabled { true };
     CGAffineTransform m_transform;
-    CALayer m_layer;
+    std::shared_ptr<CALayer> m_layer { CALayer::layer() };
+    UIViewContentMode m_contentMode { UIViewContentModeScaleToFill };
+    UIViewAutoresizing m_autoresizingMask { UIViewAutoresizingNone };
+    bool m_translatesAutoresizing { true };
     CGRect m_frame;
     bool m_needsLayout { true };
+    bool m_needsDisplay { true };
+    std::vector<std::weak_ptr<NSLayoutConstraint>> m_builtConstraints;
     std::vector<std::shared_ptr<UIGestureRecognizer>> m_gestures;
     std::vector<std::shared_ptr<NSLayoutConstraint>> m_constraints;
 };

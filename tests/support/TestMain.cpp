@@ -1,12 +1,27 @@
+#include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
 
-// Every test program runs on a virtual clock: tests move time forward explicitly.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// Every test program runs on a virtual clock (tests move time forward explicitly) and in a home
+// folder of its own, so no test reads or leaves files in a real home.
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     RunLoop::main().adoptCurrentThread();
     RunLoop::main().setVirtualClock(true);
-    return RUN_ALL_TESTS();
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvhome-XXXXXX").string();
+    char* home = mkdtemp(pattern.data());
+    if (home)
+        NSSetHomeDirectory(home);
+    int status = RUN_ALL_TESTS();
+    if (home) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+    return status;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A model class as a value: what the HTTP client layer is told to build for a request path,
-// and what the mapping layer builds from JSON. Every model class has one ModelClass object.
+// and what the mapping layer builds from JSON. Every model class has one ModelClass object:
+// its MTLModelClass (services/model/MTLModelClass.h), reached as `SomeModel::modelClass()`.
 
 #include <nlohmann/json.hpp>
 

@@ -1,0 +1,29 @@
+#include "Models/QvModelBaseHead.h"
+
+#include "services/model/MTLPropertyList.h"
+
+MTL_MODEL_IMPLEMENTATION(QvModelBaseHead)
+
+void QvModelBaseHead::declareProperties(MTLPropertyList& properties)
+{
+    properties.add("status", &QvModelBaseHead::m_status);
+    properties.add("exception", &QvModelBaseHead::m_exception);
+    properties.add("version", &QvModelBaseHead::m_version);
+    properties.add("id", &QvModelBaseHead::m_id);
+    properties.add("beginTime", &QvModelBaseHead::m_beginTime);
+    properties.add("endTime", &QvModelBaseHead::m_endTime);
+    // Not in the key table: a head member of this name fills it.
+    properties.add("commonErrorHasHandled", &QvModelBaseHead::m_commonErrorHasHandled);
+}
+
+std::optional<MTLKeyPaths> QvModelBaseHead::JSONKeyPathsByPropertyKey()
+{
+    return MTLKeyPaths {
+        { "status", "status" },
+        { "exception", "exception" },
+        { "version", "version" },
+        { "id", "id" },
+        { "beginTime", "beginTime" },
+        { "endTime", "endTime" },
+    };
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The terminal front end of a running application: it renders the current screen as text and
+// takes commands, typed by a person or read from a script (one a line), and tests drive it the
+// same way through execute(). It is the application host that UIApplicationMain hands control to.
+
+#include "ui/UIApplicationHost.h"
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class UIView;
+
+class Device : public UIApplicationHost, public std::enable_shared_from_this<Device> {
+public:
+    struct Options {
+        std::optional<std::string> home;
+        std::optional<std::string> resources;
+        std::optional<std::string> model;
+        std::optional<std::string> systemVersion;
+        std::optional<std::string> script; // a file, or "-" for standard input without prompts
+        bool virtualClock { false };
+    };
+
+    struct Result {
+        bool ok { true };
+        std::string message; // what to show: the screen, or why the command failed
+    };
+
+    // A command: its words after the name, the raw rest of the line after the name.
+    using Command = std::function<Result(Device&, const std::vector<std::string>& words, const std::string& rest)>;
+
+    static std::shared_ptr<Device> make() { return std::shared_ptr<Device>(new Device); }
+
+    // UIApplicationHost
+    std::optional<int> prepare(int argc, char** argv) override;
+    int run() override;
+
+    // Applies the options to the kit (home folder, resources, device facts, clock).
+    void apply(const Options& options);
+    const Options& options() const { return m_options; }
+
+    // Runs one command line; blank lines and lines starting with '#' do nothing.
+    Result execute(const std::string& line);
+    // Runs a script; on the first failing line writes "line N: <line>: <reason>" to `errors` and
+    // returns 1; returns 0 when every command applied (or `quit` came first).
+    int runScript(std::istream& in, std::ostream& out, std::ostream& errors);
+
+    // The current screen as text.
+    std::string render() const;
+
+    // Later features add their own commands (pull, rows, push payloads, barcode images ...).
+    static void registerCommand(const std::string& name, const std::string& help, Command command);
+
+    // A visible view of the key window matching `target`: an outlet name, "#<tag>", or the text the
+    // view shows (the front-most match).
+    std::shared_ptr<UIView> findView(const std::string& target) const;
+
+    bool quitRequested() const { return m_quit; }
+
+protected:
+    Device() = default;
+
+private:
+    int runInteractive();
+
+    Options m_options;
+    bool m_quit { false };
+};

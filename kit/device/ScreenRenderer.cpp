@@ -1,0 +1,109 @@
+#include "device/ScreenRenderer.h"
+
+#include "ui/UIAlertView.h"
+#include "ui/UIButton.h"
+#include "ui/UINavigationController.h"
+#include "ui/UINavigationItem.h"
+#include "ui/UITextField.h"
+#include "ui/UIWindow.h"
+
+#include <sstream>
+
+namespace {
+
+void collect(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UIView>>& out)
+{
+    if (view->isHidden() || view->alpha() <= 0.01)
+        return;
+    out.push_back(view);
+    for (auto& child : view->subviews())
+        collect(child, out);
+}
+
+std::string bullets(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80)
+            out += "•";
+    }
+    return out;
+}
+
+std::string navigationBar(const std::shared_ptr<UIWindow>& window)
+{
+    auto navigation = std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
+    if (!navigation || navigation->isNavigationBarHidden())
+        return {};
+    auto top = navigation->topViewController();
+    std::string title;
+    bool back = false;
+    if (top) {
+        auto item = top->navigationItem();
+        if (auto view = item->titleView())
+            title = view->visibleText();
+        else if (item->title())
+            title = *item->title();
+        else if (top->title())
+            title = *top->title();
+        back = navigation->viewControllers().size() > 1 && !item->hidesBackButton();
+    }
+    return std::string(back ? "‹ back | " : "") + "== " + title + " ==\n";
+}
+
+}
+
+namespace ScreenRenderer {
+
+std::vector<std::shared_ptr<UIView>> visibleViews(const std::shared_ptr<UIWindow>& window)
+{
+    std::vector<std::shared_ptr<UIView>> views;
+    if (window)
+        collect(window, views);
+    return views;
+}
+
+std::string describe(const UIView& view)
+{
+    if (auto field = dynamic_cast<const UITextField*>(&view)) {
+        std::string shown = field->text().empty() ? "(" + field->placeholder() + ")"
+            : field->isSecureTextEntry()          ? bullets(field->text())
+                                                  : field->text();
+        std::string name = view.accessibilityIdentifier().empty() ? "" : view.accessibilityIdentifier() + ": ";
+        return "[" + name + shown + "]";
+    }
+    std::string text = view.visibleText();
+    if (text.empty())
+        return {};
+    if (dynamic_cast<const UIButton*>(&view))
+        return "(" + text + ")";
+    return text;
+}
+
+std::string render(const std::shared_ptr<UIWindow>& window)
+{
+    std::ostringstream out;
+    if (!window) {
+        out << "(no window)\n";
+        return out.str();
+    }
+    out << navigationBar(window);
+    for (auto& view : visibleViews(window)) {
+        std::string line = describe(*view);
+        if (!line.empty())
+            out << line << "\n";
+    }
+    auto alerts = UIAlertView::shownAlerts();
+    if (!alerts.empty()) {
+        auto& alert = alerts.back();
+        out << "┌ alert: " << alert->title().value_or("") << "\n";
+        if (alert->message())
+            out << "│ " << *alert->message() << "\n";
+        for (long i = 0; i < alert->numberOfButtons(); ++i)
+            out << "│ [" << i << "] " << alert->buttonTitleAtIndex(i).value_or("") << "\n";
+        out << "└\n";
+    }
+    return out.str();
+}
+
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Draws the key window as lines of text: the navigation bar, every visible view that shows
+// something (front-most last, as they lie on one another), and the alert being shown.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class UIView;
+class UIWindow;
+
+namespace ScreenRenderer {
+std::string render(const std::shared_ptr<UIWindow>& window);
+// The visible views of the window in drawing order (back to front), depth first.
+std::vector<std::shared_ptr<UIView>> visibleViews(const std::shared_ptr<UIWindow>& window);
+// One view's line, or empty when it shows nothing.
+std::string describe(const UIView& view);
+}

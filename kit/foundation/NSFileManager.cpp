@@ -1,0 +1,156 @@
+#include "foundation/NSFileManager.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kCocoaErrorDomain = "NSCocoaErrorDomain";
+
+void fail(NSErrorPtr* error, long code, const std::string& path, const std::string& reason)
+{
+    if (!error)
+        return;
+    auto e = std::make_shared<NSError>();
+    e->domain = kCocoaErrorDomain;
+    e->code = code;
+    e->localizedDescription = reason;
+    e->userInfo["NSFilePath"] = path;
+    *error = std::move(e);
+}
+
+bool writeAll(int fd, const std::string& contents)
+{
+    const char* p = contents.data();
+    size_t left = contents.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+NSFileManager& NSFileManager::defaultManager()
+{
+    static NSFileManager manager;
+    return manager;
+}
+
+bool NSFileManager::fileExistsAtPath(const std::string& path, bool* isDirectory) const
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return false;
+    if (isDirectory)
+        *isDirectory = S_ISDIR(st.st_mode);
+    return true;
+}
+
+bool NSFileManager::createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories,
+    std::optional<mode_t> permissions, NSErrorPtr* error) const
+{
+    if (path.empty()) {
+        fail(error, 4, path, "empty path");
+        return false;
+    }
+    bool isDirectory = false;
+    if (fileExistsAtPath(path, &isDirectory)) {
+        if (isDirectory)
+            return true;
+        fail(error, 516, path, "a file exists at the path");
+        return false;
+    }
+    std::error_code ec;
+    fs::path target(path);
+    fs::path parent = target.parent_path();
+    if (withIntermediateDirectories && !parent.empty()) {
+        fs::create_directories(parent, ec);
+        if (ec) {
+            fail(error, 513, path, ec.message());
+            return false;
+        }
+    }
+    if (::mkdir(path.c_str(), permissions.value_or(0755)) != 0) {
+        if (errno == EEXIST && fileExistsAtPath(path, &isDirectory) && isDirectory)
+            return true;
+        fail(error, errno == ENOENT ? 4 : 513, path, std::strerror(errno));
+        return false;
+    }
+    // mkdir's mode passes through the umask; the asked-for mode is exact.
+    if (permissions)
+        ::chmod(path.c_str(), *permissions);
+    return true;
+}
+
+std::optional<std::string> NSFileManager::contentsAtPath(const std::string& path) const
+{
+    bool isDirectory = false;
+    if (!fileExistsAtPath(path, &isDirectory) || isDirectory)
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(out).str();
+}
+
+bool NSFileManager::createFileAtPath(const std::string& path, const std::string& contents,
+    std::optional<mode_t> permissions, NSErrorPtr* error) const
+{
+    if (path.empty()) {
+        fail(error, 4, path, "empty path");
+        return false;
+    }
+    std::string temp = path + ".XXXXXX";
+    // mkstemp creates the file 0600, so it is never wider than asked while it is written.
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        fail(error, 513, path, std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, contents) && ::fchmod(fd, permissions.value_or(0644)) == 0 && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
+        return true;
+    if (ok)
+        savedErrno = errno;
+    ::unlink(temp.c_str());
+    fail(error, 513, path, std::strerror(savedErrno));
+    return false;
+}
+
+bool NSFileManager::removeItemAtPath(const std::string& path, NSErrorPtr* error) const
+{
+    std::error_code ec;
+    if (path.empty() || !fs::exists(fs::symlink_status(path, ec))) {
+        fail(error, 4, path, "no such file");
+        return false;
+    }
+    fs::remove_all(path, ec);
+    if (ec) {
+        fail(error, 513, path, ec.message());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The file system as the application sees it. Failures are return values (false or an empty
+// optional), with the reason in `error` when one is asked for; nothing throws.
+
+#include "foundation/NSError.h"
+
+#include <optional>
+#include <string>
+
+#include <sys/types.h>
+
+class NSFileManager {
+public:
+    static NSFileManager& defaultManager();
+
+    bool fileExistsAtPath(const std::string& path, bool* isDirectory = nullptr) const;
+
+    // Creates the folder (and its missing parents when asked). An existing folder is success.
+    // `permissions` applies to the last folder only, when this call creates it.
+    bool createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories,
+        std::optional<mode_t> permissions = std::nullopt, NSErrorPtr* error = nullptr) const;
+
+    // The whole file, or empty when it can't be read.
+    std::optional<std::string> contentsAtPath(const std::string& path) const;
+
+    // Writes the whole file through a temporary file and a rename, so a reader sees the old
+    // or the new contents, never a part. The file is never more open than `permissions`
+    // (default 0644), not even for a moment. The folder must exist.
+    bool createFileAtPath(const std::string& path, const std::string& contents,
+        std::optional<mode_t> permissions = std::nullopt, NSErrorPtr* error = nullptr) const;
+
+    // Removes a file, or a folder with everything in it. A missing item is a failure.
+    bool removeItemAtPath(const std::string& path, NSErrorPtr* error = nullptr) const;
+
+private:
+    NSFileManager() = default;
+};

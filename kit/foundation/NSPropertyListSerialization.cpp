@@ -1,0 +1,235 @@
+#include "foundation/NSPropertyListSerialization.h"
+
+#include "foundation/NSFileManager.h"
+
+#include <plist/plist.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <memory>
+
+namespace {
+
+struct PlistDeleter {
+    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
+};
+using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+struct MallocDeleter {
+    void operator()(char* p) const { std::free(p); }
+};
+using MallocString = std::unique_ptr<char, MallocDeleter>;
+
+// Property lists count seconds from 2001-01-01 00:00:00 UTC.
+constexpr std::int64_t kAppleEpochOffset = 978307200;
+
+// Nesting deeper than this is not a settings file; refusing it keeps recursion bounded.
+constexpr int kMaxDepth = 256;
+
+std::string dateText(std::int32_t sec)
+{
+    std::time_t t = static_cast<std::time_t>(kAppleEpochOffset + sec);
+    std::tm tm {};
+    if (!gmtime_r(&t, &tm))
+        return {};
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buffer;
+}
+
+bool toJSON(plist_t node, nlohmann::json& out, int depth)
+{
+    if (!node || depth > kMaxDepth)
+        return false;
+    switch (plist_get_node_type(node)) {
+    case PLIST_DICT: {
+        out = nlohmann::json::object();
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        if (!it)
+            return false;
+        bool ok = true;
+        for (;;) {
+            char* rawKey = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, it, &rawKey, &value);
+            MallocString key(rawKey);
+            if (!value)
+                break;
+            nlohmann::json child;
+            if (!key || !toJSON(value, child, depth + 1)) {
+                ok = false;
+                break;
+            }
+            out[key.get()] = std::move(child);
+        }
+        std::free(it);
+        return ok;
+    }
+    case PLIST_ARRAY: {
+        out = nlohmann::json::array();
+        uint32_t size = plist_array_get_size(node);
+        for (uint32_t i = 0; i < size; ++i) {
+            nlohmann::json child;
+            if (!toJSON(plist_array_get_item(node, i), child, depth + 1))
+                return false;
+            out.push_back(std::move(child));
+        }
+        return true;
+    }
+    case PLIST_STRING: {
+        char* raw = nullptr;
+        plist_get_string_val(node, &raw);
+        MallocString text(raw);
+        out = text ? std::string(text.get()) : std::string();
+        return true;
+    }
+    case PLIST_BOOLEAN: {
+        uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        out = value != 0;
+        return true;
+    }
+    case PLIST_UINT: {
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        // libplist keeps negative integers as their two's complement.
+        if (value > static_cast<uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            out = static_cast<std::int64_t>(value);
+        else
+            out = value;
+        return true;
+    }
+    case PLIST_UID: {
+        uint64_t value = 0;
+        plist_get_uid_val(node, &value);
+        out = value;
+        return true;
+    }
+    case PLIST_REAL: {
+        double value = 0;
+        plist_get_real_val(node, &value);
+        out = value;
+        return true;
+    }
+    case PLIST_DATA: {
+        char* raw = nullptr;
+        uint64_t length = 0;
+        plist_get_data_val(node, &raw, &length);
+        MallocString bytes(raw);
+        nlohmann::json::binary_t binary;
+        if (bytes)
+            binary.assign(reinterpret_cast<const std::uint8_t*>(bytes.get()),
+                reinterpret_cast<const std::uint8_t*>(bytes.get()) + length);
+        out = nlohmann::json::binary(std::move(binary));
+        return true;
+    }
+    case PLIST_DATE: {
+        std::int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        out = dateText(sec);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+plist_t fromJSON(const nlohmann::json& value, int depth)
+{
+    if (depth > kMaxDepth)
+        return nullptr;
+    switch (value.type()) {
+    case nlohmann::json::value_t::object: {
+        PlistPtr dict(plist_new_dict());
+        for (const auto& [key, child] : value.items()) {
+            plist_t node = fromJSON(child, depth + 1);
+            if (!node)
+                return nullptr;
+            plist_dict_set_item(dict.get(), key.c_str(), node);
+        }
+        return dict.release();
+    }
+    case nlohmann::json::value_t::array: {
+        PlistPtr array(plist_new_array());
+        for (const auto& child : value) {
+            plist_t node = fromJSON(child, depth + 1);
+            if (!node)
+                return nullptr;
+            plist_array_append_item(array.get(), node);
+        }
+        return array.release();
+    }
+    case nlohmann::json::value_t::string:
+        return plist_new_string(value.get_ref<const std::string&>().c_str());
+    case nlohmann::json::value_t::boolean:
+        return plist_new_bool(value.get<bool>() ? 1 : 0);
+    case nlohmann::json::value_t::number_unsigned:
+        return plist_new_uint(value.get<std::uint64_t>());
+    case nlohmann::json::value_t::number_integer:
+        return plist_new_uint(static_cast<std::uint64_t>(value.get<std::int64_t>()));
+    case nlohmann::json::value_t::number_float:
+        return plist_new_real(value.get<double>());
+    case nlohmann::json::value_t::binary: {
+        const auto& bytes = value.get_binary();
+        return plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::optional<nlohmann::json> NSPropertyListSerialization::propertyListWithData(const std::string& data)
+{
+    if (data.empty() || data.size() > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    plist_t raw = nullptr;
+    plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &raw);
+    PlistPtr root(raw);
+    nlohmann::json out;
+    if (!root || !toJSON(root.get(), out, 0))
+        return std::nullopt;
+    return out;
+}
+
+std::optional<nlohmann::json> NSPropertyListSerialization::propertyListWithContentsOfFile(const std::string& path)
+{
+    auto data = NSFileManager::defaultManager().contentsAtPath(path);
+    if (!data)
+        return std::nullopt;
+    return propertyListWithData(*data);
+}
+
+std::optional<std::string> NSPropertyListSerialization::dataWithPropertyList(const nlohmann::json& plist,
+    NSPropertyListFormat format)
+{
+    PlistPtr root(fromJSON(plist, 0));
+    if (!root)
+        return std::nullopt;
+    char* raw = nullptr;
+    uint32_t length = 0;
+    if (format == NSPropertyListBinaryFormat_v1_0)
+        plist_to_bin(root.get(), &raw, &length);
+    else
+        plist_to_xml(root.get(), &raw, &length);
+    MallocString bytes(raw);
+    if (!bytes)
+        return std::nullopt;
+    return std::string(bytes.get(), length);
+}
+
+bool NSPropertyListSerialization::writePropertyList(const nlohmann::json& plist, const std::string& path,
+    NSPropertyListFormat format, std::optional<unsigned> permissions)
+{
+    auto data = dataWithPropertyList(plist, format);
+    if (!data)
+        return false;
+    std::optional<mode_t> mode;
+    if (permissions)
+        mode = static_cast<mode_t>(*permissions);
+    return NSFileManager::defaultManager().createFileAtPath(path, *data, mode);
+}

@@ -1,0 +1,7 @@
+#include "foundation/NSThread.h"
+
+NSThread& NSThread::currentThread()
+{
+    thread_local NSThread thread;
+    return thread;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The one place that drives libcurl: a multi handle on one worker thread, shared by every
+// request of a client. Requests come in from any thread; each finishes by calling its `done`
+// on the worker, exactly once, unless the session is destroyed first (then never).
+
+#include "services/http/HTTPReply.h"
+#include "services/http/HTTPRequest.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class CurlSession {
+public:
+    using Done = std::function<void(HTTPReply)>;
+
+    CurlSession();
+    // Aborts what is still running and joins the worker.
+    ~CurlSession();
+    CurlSession(const CurlSession&) = delete;
+    CurlSession& operator=(const CurlSession&) = delete;
+
+    void start(HTTPRequest request, Done done);
+
+private:
+    struct Transfer;
+    void run();
+    void wake();
+
+    void* m_multi { nullptr };
+    std::mutex m_mutex;
+    std::condition_variable m_wakeup;
+    std::vector<std::unique_ptr<Transfer>> m_incoming;
+    bool m_stopping { false };
+    std::thread m_worker;
+};

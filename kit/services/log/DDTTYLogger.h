@@ -1,0 +1,47 @@
+#pragma once
+// The console sink: writes each line to stderr, coloured by the message's flag when colours
+// are enabled. Colours are given as RGB and shown as the nearest of the terminal's 256.
+
+#include "services/log/DDAbstractLogger.h"
+#include "ui/UIColor.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <spdlog/sinks/sink.h>
+
+class DDTTYLogger final : public DDAbstractLogger {
+public:
+    // The process's console sink.
+    static std::shared_ptr<DDTTYLogger> sharedInstance();
+
+    DDTTYLogger();
+    ~DDTTYLogger() override;
+
+    bool colorsEnabled() const;
+    void setColorsEnabled(bool enabled);
+    // Colours for messages whose flag is exactly `flag`; an absent colour leaves the
+    // terminal's own.
+    void setForegroundColor(std::optional<UIColor> foreground, std::optional<UIColor> background, DDLogFlag flag);
+
+    // Where lines go (stderr unless replaced; tests hand in a stream sink).
+    void setOutput(spdlog::sink_ptr output);
+
+    // The escape sequence that starts a line of `flag`, empty when it has no colours.
+    std::string colorSequenceForFlag(DDLogFlag flag) const;
+    // The nearest colour of the terminal's 256 (16 to 255: the cube and the grey ramp).
+    static int xterm256ColorIndex(const UIColor& color);
+
+protected:
+    void writeLine(const std::string& line, const DDLogMessage& message) override;
+    void flushOutput() override;
+
+private:
+    mutable std::mutex m_settingsMutex;
+    bool m_colorsEnabled { false };
+    std::map<DDLogFlag, std::string> m_sequences;
+    spdlog::sink_ptr m_output;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// A property held by a data member of class C, of one of the types MTLValueTraits knows.
+
+#include "services/model/MTLProperty.h"
+#include "services/model/MTLValueTraits.h"
+
+template<typename C, typename V>
+class MTLTypedProperty final : public MTLProperty {
+public:
+    using Traits = MTLValueTraits<V>;
+
+    MTLTypedProperty(std::string name, V C::*member, TransformerFunction transformer)
+        : MTLProperty(std::move(name), transformer)
+        , m_member(member)
+    {
+    }
+
+    void setJSONValue(MTLModel& model, const nlohmann::json& value) const override
+    {
+        Traits::fromJSON(slot(model), value);
+    }
+
+    void setTransformedValue(MTLModel& model, const std::any& value) const override
+    {
+        if (auto* exact = std::any_cast<V>(&value))
+            slot(model) = *exact;
+        else if (auto* json = std::any_cast<nlohmann::json>(&value))
+            Traits::fromJSON(slot(model), *json);
+        else
+            Traits::fromAny(slot(model), value);
+    }
+
+    void setDictionaryValue(MTLModel& model, const nlohmann::json& value) const override
+    {
+        Traits::fromDictionary(slot(model), value);
+    }
+
+    nlohmann::json dictionaryValue(const MTLModel& model) const override
+    {
+        return Traits::template toJSON<nlohmann::json>(static_cast<const C&>(model).*m_member);
+    }
+
+    nlohmann::ordered_json descriptionValue(const MTLModel& model) const override
+    {
+        return Traits::template toJSON<nlohmann::ordered_json>(static_cast<const C&>(model).*m_member);
+    }
+
+private:
+    // The property list of C is only ever applied to instances of C or its subclasses.
+    V& slot(MTLModel& model) const { return static_cast<C&>(model).*m_member; }
+
+    V C::*m_member;
+};

@@ -1,0 +1,121 @@
+#include "ui/UIImage.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+std::string s_folder;
+std::map<std::string, std::shared_ptr<UIImage>> s_named;
+
+bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// A name is a relative path that stays inside the images folder.
+bool isSafeName(const std::string& name)
+{
+    std::filesystem::path path(name);
+    if (name.empty() || path.is_absolute())
+        return false;
+    for (auto& part : path) {
+        if (part == "..")
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<UIImage> UIImage::imageWithPixels(int pixelWidth, int pixelHeight, std::vector<std::uint8_t> rgba,
+    double scale)
+{
+    if (pixelWidth <= 0 || pixelHeight <= 0 || scale <= 0
+        || rgba.size() != static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) * 4)
+        return nullptr;
+    auto image = std::shared_ptr<UIImage>(new UIImage);
+    image->m_pixelWidth = pixelWidth;
+    image->m_pixelHeight = pixelHeight;
+    image->m_scale = scale;
+    image->m_pixels = std::move(rgba);
+    return image;
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithData(const std::vector<std::uint8_t>& data, double scale)
+{
+    if (data.empty() || data.size() > static_cast<std::size_t>(INT32_MAX))
+        return nullptr;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4);
+    if (!pixels)
+        return nullptr;
+    std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    stbi_image_free(pixels);
+    return imageWithPixels(width, height, std::move(rgba), scale);
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& path)
+{
+    std::vector<std::uint8_t> data;
+    if (!readFile(path, data))
+        return nullptr;
+    auto stem = std::filesystem::path(path).stem().string();
+    double scale = 1;
+    if (auto at = stem.rfind('@'); at != std::string::npos && stem.size() == at + 3 && stem.back() == 'x'
+        && stem[at + 1] >= '1' && stem[at + 1] <= '9')
+        scale = stem[at + 1] - '0';
+    auto image = imageWithData(data, scale);
+    if (image)
+        image->m_name = std::filesystem::path(path).filename().string();
+    return image;
+}
+
+std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name)
+{
+    if (!isSafeName(name) || s_folder.empty())
+        return nullptr;
+    if (auto it = s_named.find(name); it != s_named.end())
+        return it->second;
+    std::filesystem::path folder(s_folder);
+    std::vector<std::string> candidates;
+    if (std::filesystem::path(name).has_extension())
+        candidates.push_back(name);
+    for (const char* suffix : { "@2x.png", ".png", "@3x.png", ".jpg" })
+        candidates.push_back(name + suffix);
+    for (auto& candidate : candidates) {
+        if (auto image = imageWithContentsOfFile((folder / candidate).string())) {
+            image->m_name = name;
+            s_named[name] = image;
+            return image;
+        }
+    }
+    return nullptr;
+}
+
+void UIImage::setImagesFolder(const std::string& folder)
+{
+    s_folder = folder;
+    s_named.clear();
+}
+
+const std::string& UIImage::imagesFolder() { return s_folder; }

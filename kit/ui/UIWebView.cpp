@@ -1,0 +1,21 @@
+#include "ui/UIWebView.h"
+
+namespace {
+
+UIWebView::LoadHook& loadHook()
+{
+    static UIWebView::LoadHook hook;
+    return hook;
+}
+
+} // namespace
+
+void UIWebView::loadRequest(const std::shared_ptr<NSURLRequest>& request)
+{
+    m_request = request;
+    m_pageText.reset();
+    if (auto& hook = loadHook())
+        hook(std::static_pointer_cast<UIWebView>(shared_from_this()));
+}
+
+void UIWebView::setLoadHook(LoadHook hook) { loadHook() = std::move(hook); }

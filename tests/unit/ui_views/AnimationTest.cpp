@@ -1,0 +1,93 @@
+#include "foundation/RunLoop.h"
+#include "ui/UIView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+struct AnimationTest : testing::Test {
+    void SetUp() override { RunLoop::main().reset(); }
+    RunLoop& loop = RunLoop::main();
+};
+
+TEST_F(AnimationTest, ChangesApplyAtOnceAndTheCompletionComesAfterTheDuration)
+{
+    auto view = UIView::make();
+    bool finished = false;
+    UIView::animateWithDuration(0.5, [&] {
+        view->setAlpha(0);
+        EXPECT_EQ(UIView::currentAnimationDuration(), 0.5);
+    }, [&](bool done) { finished = done; });
+    EXPECT_EQ(view->alpha(), 0);
+    EXPECT_EQ(UIView::currentAnimationDuration(), 0);
+    loop.advance(0.49);
+    EXPECT_FALSE(finished);
+    loop.advance(0.01);
+    EXPECT_TRUE(finished);
+}
+
+TEST_F(AnimationTest, BlockFormNestsDurations)
+{
+    UIView::beginAnimations();
+    UIView::setAnimationDuration(0.25);
+    EXPECT_EQ(UIView::currentAnimationDuration(), 0.25);
+    UIView::commitAnimations();
+    UIView::commitAnimations(); // one too many does no harm
+    EXPECT_EQ(UIView::currentAnimationDuration(), 0);
+}
+
+TEST_F(AnimationTest, ASpinThatRepeatsForeverStaysAndAFiniteOneLeavesWhenDone)
+{
+    auto sun = UIView::make();
+    sun->setTransform(CGAffineTransformMakeRotation(1.0));
+    auto spin = CABasicAnimation::animationWithKeyPath("transform.rotation.z");
+    spin->fromValue = sun->transform().rotation();
+    spin->toValue = 2 * std::numbers::pi;
+    spin->duration = 0.9;
+    spin->repeatCount = HUGE_VALF;
+    spin->timingFunction = CAMediaTimingFunction::functionWithName(kCAMediaTimingFunctionLinear);
+    sun->layer().addAnimation(spin, "rotationAnimation");
+
+    auto fade = CABasicAnimation::animationWithKeyPath("opacity");
+    fade->duration = 0.3;
+    fade->repeatCount = 2;
+    sun->layer().addAnimation(fade, "fade");
+
+    loop.advance(100);
+    auto held = sun->layer().animationForKey("rotationAnimation");
+    ASSERT_TRUE(held);
+    EXPECT_NEAR(*held->fromValue, 1.0, 1e-12);
+    EXPECT_EQ(held->timingFunction->name, "linear");
+    EXPECT_FALSE(sun->layer().animationForKey("fade"));
+
+    sun->layer().removeAnimationForKey("rotationAnimation");
+    EXPECT_TRUE(sun->layer().animationKeys().empty());
+}
+
+TEST_F(AnimationTest, AReplacedAnimationIsNotRemovedByTheTimerOfTheOneBefore)
+{
+    auto view = UIView::make();
+    auto shortOne = CABasicAnimation::animationWithKeyPath("opacity");
+    shortOne->duration = 0.2;
+    view->layer().addAnimation(shortOne, "k");
+    auto longOne = CABasicAnimation::animationWithKeyPath("opacity");
+    longOne->duration = 1.0;
+    view->layer().addAnimation(longOne, "k");
+    loop.advance(0.5);
+    EXPECT_TRUE(view->layer().animationForKey("k"));
+    loop.advance(0.5);
+    EXPECT_FALSE(view->layer().animationForKey("k"));
+}
+
+TEST_F(AnimationTest, TransformsCarryTheirRotationAndScale)
+{
+    auto t = CGAffineTransformMakeRotation(std::numbers::pi / 2);
+    EXPECT_NEAR(t.rotation(), std::numbers::pi / 2, 1e-12);
+    auto s = CGAffineTransformMakeScale(0.25, 0.25);
+    EXPECT_NEAR(s.scaleX(), 0.25, 1e-12);
+}
+
+} // namespace

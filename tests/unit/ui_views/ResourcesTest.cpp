@@ -1,0 +1,129 @@
+#include "foundation/NSURL.h"
+#include "ui/UIActivityIndicatorView.h"
+#include "ui/UIImage.h"
+#include "ui/UIImageView.h"
+#include "ui/UIWebView.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+TEST(NSURLTest, ValidAndInvalidTexts)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+        const char* host;
+        const char* path;
+    } cases[] = {
+        { "http://127.0.0.1:8080/merchant-service/interface/x.do?a=1#f", true, "127.0.0.1", "/merchant-service/interface/x.do" },
+        { "itms-services:///?action=download-manifest;url=https://h/m.plist", true, "", "/" },
+        { "https://img.example.com/a%20b.png", true, "img.example.com", "/a%20b.png" },
+        { "relative/path", true, "", "relative/path" },
+        { "http://host/a b.png", false, "", "" },
+        { "http://host/商品.png", false, "", "" },
+        { "http://host/%zz", false, "", "" },
+        { "http://host/%4", false, "", "" },
+        { "1http://host/", false, "", "" },
+        { "http://host:99999999/", false, "", "" },
+    };
+    for (auto& c : cases) {
+        auto url = NSURL::URLWithString(c.text);
+        EXPECT_EQ(url != nullptr, c.valid) << c.text;
+        if (url && c.valid) {
+            EXPECT_EQ(url->host(), c.host) << c.text;
+            EXPECT_EQ(url->path(), c.path) << c.text;
+            EXPECT_EQ(url->absoluteString(), c.text);
+        }
+    }
+    EXPECT_EQ(NSURL::URLWithString("http://h:8080/")->port(), 8080);
+}
+
+TEST(UIWebViewTest, KeepsTheRequestAndShowsTheTextTheDeviceLoaded)
+{
+    auto web = UIView::make<UIWebView>();
+    std::shared_ptr<UIWebView> reported;
+    UIWebView::setLoadHook([&](const std::shared_ptr<UIWebView>& view) { reported = view; });
+    web->setLoadedPageText("old page");
+    web->loadRequest(NSURLRequest::requestWithURL(NSURL::URLWithString("http://127.0.0.1/noservice")));
+    UIWebView::setLoadHook(nullptr);
+    EXPECT_EQ(reported, web);
+    EXPECT_EQ(web->request()->URL()->path(), "/noservice");
+    EXPECT_FALSE(web->loadedPageText()) << "the old page goes with a new load";
+    web->setLoadedPageText("服务暂停");
+    EXPECT_EQ(web->visibleText(), "服务暂停");
+}
+
+struct UIImageTest : testing::Test {
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("ui_views_images_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        writePng(folder / "DefaultImage-M@2x.png", 100, 60);
+        writePng(folder / "img.png", 7, 5);
+        std::filesystem::create_directories(folder.parent_path() / "outside");
+        UIImage::setImagesFolder(folder.string());
+    }
+    void TearDown() override
+    {
+        UIImage::setImagesFolder("");
+        std::filesystem::remove_all(folder);
+    }
+    static void writePng(const std::filesystem::path& path, int w, int h)
+    {
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(w * h * 4), 200);
+        ASSERT_TRUE(stbi_write_png(path.string().c_str(), w, h, 4, pixels.data(), w * 4));
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(UIImageTest, NamedImagesCarryTheirScaleAndName)
+{
+    auto retina = UIImage::imageNamed("DefaultImage-M");
+    ASSERT_TRUE(retina);
+    EXPECT_EQ(retina->size(), (CGSize { 50, 30 }));
+    EXPECT_EQ(retina->name(), "DefaultImage-M");
+    EXPECT_EQ(UIImage::imageNamed("DefaultImage-M"), retina) << "cached";
+    EXPECT_EQ(UIImage::imageNamed("img")->size(), (CGSize { 7, 5 }));
+
+    EXPECT_FALSE(UIImage::imageNamed("ic_users_default"));
+    EXPECT_FALSE(UIImage::imageNamed("../" + folder.filename().string() + "/img.png")) << "no way out of the folder";
+    EXPECT_FALSE(UIImage::imageWithData({ 1, 2, 3 })) << "not an image";
+
+    auto view = UIImageView::makeWithImage(retina);
+    EXPECT_EQ(view->frame().size, retina->size());
+    EXPECT_EQ(view->visibleText(), "[DefaultImage-M]");
+}
+
+TEST(UIImageViewTest, LayoutHookRunsForEveryImageViewAndCentresASpinner)
+{
+    UIImageView::setLayoutHook([](const std::shared_ptr<UIImageView>& view) {
+        for (auto& child : view->subviews()) {
+            auto size = child->bounds().size;
+            child->setFrame(CGRect { { (view->frame().width() - size.width) * 0.5, (view->frame().height() - size.height) * 0.5 }, size });
+        }
+    });
+    auto view = UIView::make<UIImageView>(CGRectMake(0, 0, 100, 100));
+    auto spinner = UIActivityIndicatorView::makeWithStyle(UIActivityIndicatorViewStyleWhiteLarge);
+    view->addSubview(spinner);
+    view->layoutIfNeeded();
+    UIImageView::setLayoutHook(nullptr);
+    EXPECT_EQ(spinner->frame(), CGRectMake(31.5, 31.5, 37, 37));
+
+    EXPECT_TRUE(spinner->isHidden()) << "hidden while stopped";
+    spinner->startAnimating();
+    EXPECT_FALSE(spinner->isHidden());
+    EXPECT_TRUE(spinner->isAnimating());
+    spinner->stopAnimating();
+    EXPECT_TRUE(spinner->isHidden());
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Reply.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace merchant_service {
+
+// The service's data and rules: operators and their sessions, orders and what may be done to
+// them. Not thread-safe: the service serialises every call.
+class MerchantBook {
+public:
+    static std::optional<MerchantBook> fromFile(const std::string& path, std::string& error);
+
+    // The request paths of the twelve interfaces, and an interface's name (last component less ".do").
+    static const std::vector<std::string>& paths();
+    static std::string interfaceName(const std::string& path);
+
+    // Answers a well-formed envelope's head and body for the named interface.
+    Reply answer(const std::string& interfaceName, const nlohmann::json& head, const nlohmann::json& body);
+
+    void restoreOrders();
+    std::string openSession(const std::string& sysUserName);
+    const std::string& serverVersion() const { return m_serverVersion; }
+
+private:
+    struct Operator {
+        std::int64_t sysUserId { 0 };
+        std::string name;
+        std::string fullName;
+        std::string passwordMd5;
+        std::int64_t merchantId { 0 };
+        std::optional<std::int64_t> storeId;
+        nlohmann::json menuList;
+        std::string roleName;
+        nlohmann::json operationList;
+
+        bool may(const std::string& operationCode) const;
+    };
+    struct Order {
+        std::int64_t storeId { 0 };
+        nlohmann::json record; // "order", "orderPost", "orderProducts", ... as the fixture holds them
+    };
+
+    MerchantBook() = default;
+    bool load(const nlohmann::json& fixture, std::string& error);
+
+    Reply signin(const nlohmann::json& body);
+    Reply checkUpdate(const nlohmann::json& head) const;
+    Reply mainPageInfo(const Operator& op, const nlohmann::json& body) const;
+    Reply orderList(const Operator& op, const std::string& interfaceName, const nlohmann::json& body) const;
+    Reply orderDetail(const Operator& op, const nlohmann::json& body) const;
+    Reply expressList() const;
+    Reply deliver(const Operator& op, const nlohmann::json& body);
+    Reply pickup(const Operator& op, const nlohmann::json& body);
+    Reply recharge(const Operator& op, const nlohmann::json& body);
+
+    const Operator* sessionOperator(const nlohmann::json& head) const;
+    bool visible(const Operator& op, const Order& order) const;
+    const Order* findOrder(const Operator& op, std::int64_t orderId) const;
+    Order* findOrder(const Operator& op, std::int64_t orderId);
+    nlohmann::json signinBody(const Operator& op, const std::string& token) const;
+
+    nlohmann::json m_fixtureOrders;
+    std::vector<Operator> m_operators;
+    std::vector<Order> m_orders;
+    std::map<std::int64_t, nlohmann::json> m_merchants;
+    std::map<std::int64_t, nlohmann::json> m_stores;
+    nlohmann::json m_expressCompanies;
+    nlohmann::json m_update;
+    std::string m_serverVersion;
+    std::map<std::string, size_t> m_sessions; // token -> index in m_operators
+};
+
+} // namespace merchant_service
