@@ -147,6 +147,11 @@ std::shared_ptr<BenchOrderList> handList(const nlohmann::json& json)
 void BM_OrderByLayer(benchmark::State& state)
 {
     auto json = orderJSON(7);
+    // The comparison only holds while both sides fill the same values.
+    auto layer = BenchOrder::modelClass().modelFromJSON(json);
+    auto hand = handOrder(json);
+    if (!layer || !hand || !layer->isEqual(*hand) || !BenchOrderList::modelClass().modelFromJSON(listJSON())->isEqual(*handList(listJSON())))
+        state.SkipWithError("the layer and the hand-written extraction differ");
     for (auto _ : state)
         benchmark::DoNotOptimize(BenchOrder::modelClass().modelFromJSON(json));
 }

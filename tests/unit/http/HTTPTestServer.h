@@ -29,6 +29,8 @@ struct HTTPTestServer {
 
     HTTPTestServer()
     {
+        // Headers and body go out as two writes; without this the body waits for an ACK.
+        server.set_tcp_nodelay(true);
         server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });

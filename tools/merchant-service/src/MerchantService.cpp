@@ -194,6 +194,8 @@ int MerchantService::start(int port)
     if (m_state->server)
         return m_state->port;
     auto server = std::make_unique<httplib::Server>();
+    // Small replies go out at once instead of waiting for the client's delayed acknowledgement.
+    server->set_tcp_nodelay(true);
     m_state->install(*server);
     int bound = port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
     if (bound < 0)
