@@ -1,9 +1,39 @@
 #!/usr/bin/env bash
-# Builds the application and the stand-in merchant service, starts the service on
-# 127.0.0.1 with its fixture data, and runs the application in the terminal against it.
+# Builds the application and the stand-in merchant service, starts the service on 127.0.0.1
+# with its fixture data, points the settings' base address at it, and runs the application in
+# this terminal. Extra arguments go to the application (e.g. --script FILE).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target qvmerchant merchant-service
-exec build/app/qvmerchant --embedded-service "$@"
+cmake --build build -j "$(nproc)" --target qvmerchant merchant-service >/dev/null
+
+work=$(mktemp -d)
+service_pid=""
+cleanup() {
+  [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+build/tools/merchant-service/merchant-service --port 0 >"$work/service.out" 2>"$work/service.err" &
+service_pid=$!
+port=""
+for _ in $(seq 100); do
+  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/service.out")
+  [ -n "$port" ] && break
+  kill -0 "$service_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$port" ]; then
+  echo "the stand-in merchant service did not start:" >&2
+  cat "$work/service.err" >&2
+  exit 1
+fi
+
+# The application reads its server address from the settings resource; this run's copy names
+# the service just started.
+cp -r app/Resources "$work/Resources"
+sed -i "s#http://127\.0\.0\.1:18080/#http://127.0.0.1:${port}/#g" "$work/Resources/setting.plist"
+echo "stand-in merchant service on 127.0.0.1:${port} (operator demo / demo123); type 'help' for commands" >&2
+build/app/qvmerchant --resources "$work/Resources" "$@"

@@ -16,6 +16,9 @@ public:
     static std::string gen_uuid();
     // The identifier kept in the keychain item named by the bundle identifier; made on first use.
     static std::string getDeviceId();
+    // The remote-notification token as hex text (AppDelegate.deviceToken); empty text while
+    // there is none. Defined with the application frame, which owns the token.
+    static std::string getDeviceToken();
     static std::string getOS();
     // "2" for an iPad, "1" for anything else.
     static std::string getDeviceType();

@@ -1,0 +1,112 @@
+#include "AppScenario.h"
+
+#include "Login/QvLoginViewController.h"
+#include "Networking/QvNetworking.h"
+#include "QvKit/QvHud.h"
+
+#include "foundation/NSObject.h"
+#include "foundation/RunLoop.h"
+#include "services/hud/MBProgressHUD.h"
+#include "ui/UIAlertView.h"
+#include "ui/UIApplication.h"
+#include "ui/UINavigationController.h"
+#include "ui/UIWindow.h"
+
+namespace scenario {
+
+void AppScenario::SetUp()
+{
+    RunLoop::main().reset();
+    UIAlertView::dismissAllAlerts();
+    setProgrammingErrorHandler([this](const std::string& message) { programmingErrors.push_back(message); });
+    ASSERT_GT(service.start(0), 0) << service.loadError();
+    bundle = std::make_unique<TestBundle>(service.baseUrl());
+    QvNetworking::resetForTesting();
+    QvHud::hideHudMessage();
+
+    auto application = UIApplication::make();
+    UIApplication::setSharedApplication(application);
+    delegate = std::dynamic_pointer_cast<AppDelegate>(NSClassFromString_new("AppDelegate"));
+    ASSERT_TRUE(delegate) << "the delegate class is registered by its name";
+    application->setDelegate(delegate);
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions(application, std::nullopt));
+    device = Device::make();
+}
+
+void AppScenario::TearDown()
+{
+    QvHud::hideHudMessage();
+    UIAlertView::dismissAllAlerts();
+    UIApplication::setSharedApplication(nullptr);
+    delegate.reset();
+    QvNetworking::resetForTesting();
+    service.stop();
+    bundle.reset();
+    RunLoop::main().reset();
+    setProgrammingErrorHandler(nullptr);
+    EXPECT_TRUE(programmingErrors.empty()) << programmingErrors.front();
+}
+
+void AppScenario::run(const std::string& command)
+{
+    auto result = device->execute(command);
+    ASSERT_TRUE(result.ok) << command << ": " << result.message;
+}
+
+void AppScenario::signIn(const std::string& userName, const std::string& password)
+{
+    run("clear ibInputUserName");
+    run("clear ibInputPassword");
+    if (!userName.empty())
+        run("type ibInputUserName " + userName);
+    if (!password.empty())
+        run("type ibInputPassword " + password);
+    run("tap actionLogin");
+    ASSERT_TRUE(waitForLoadingHidden()) << "the sign-in reply did not arrive";
+}
+
+bool AppScenario::waitForLoadingHidden()
+{
+    return RunLoop::main().waitUntil([] { return QvHud::loadingHud() == nullptr; }, 10.0);
+}
+
+std::shared_ptr<UINavigationController> AppScenario::rootNavigation() const
+{
+    auto window = delegate->window();
+    return window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
+}
+
+std::shared_ptr<QvLoginViewController> AppScenario::loginScreen() const
+{
+    auto navigation = rootNavigation();
+    if (!navigation || navigation->viewControllers().empty())
+        return nullptr;
+    return std::dynamic_pointer_cast<QvLoginViewController>(navigation->viewControllers().front());
+}
+
+std::shared_ptr<MBProgressHUD> AppScenario::visibleToast() const
+{
+    auto toast = QvHud::toastHud();
+    return toast && toast->isVisible() && toast->superview() ? toast : nullptr;
+}
+
+std::optional<std::string> AppScenario::visibleToastText() const
+{
+    auto toast = visibleToast();
+    return toast ? toast->detailsLabelText() : std::nullopt;
+}
+
+std::shared_ptr<UIView> AppScenario::windowLastSubview() const
+{
+    auto window = delegate->window();
+    return window && !window->subviews().empty() ? window->subviews().back() : nullptr;
+}
+
+std::string AppScenario::headToken() const
+{
+    const auto& header = QvNetworking::instance()->header();
+    return header.is_object() && header.contains("token") && header["token"].is_string() ? header["token"].get<std::string>()
+                                                                                           : std::string("(none)");
+}
+
+} // namespace scenario

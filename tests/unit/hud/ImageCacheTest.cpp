@@ -1,0 +1,228 @@
+#include "HudTesting.h"
+#include "ImageServer.h"
+
+#include "QvKit/UIImageView+ImageCache.h"
+#include "foundation/NSFileManager.h"
+#include "foundation/NSURL.h"
+#include "foundation/NSPathUtilities.h"
+#include "services/image/SDImageCache.h"
+#include "services/image/UIImageView+WebCache.h"
+#include "ui/UIActivityIndicatorView.h"
+#include "ui/UIImage.h"
+#include "ui/UIImageView.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+// A real PNG of the given size, filled with one colour.
+std::string png(int width, int height, std::uint8_t red)
+{
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(width * height * 4));
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = red;
+        pixels[i + 3] = 255;
+    }
+    std::string bytes;
+    stbi_write_png_to_func([](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), static_cast<size_t>(size)); },
+        &bytes, width, height, 4, pixels.data(), width * 4);
+    return bytes;
+}
+
+struct ImageCacheTest : HudTest {
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        SDImageCache::sharedImageCache().clearMemory();
+        SDImageCache::sharedImageCache().clearDisk();
+        server.on("/logo.png", { 200, "image/png", png(4, 3, 200) });
+        server.on("/held/a.png", { 200, "image/png", png(5, 5, 10) });
+        server.on("/held/b.png", { 200, "image/png", png(6, 6, 20) });
+        server.on("/held/missing.png", { 404, "text/plain", "not here" });
+        server.on("/not-an-image.png", { 200, "image/png", "<html>oops</html>" });
+        placeholder = UIImage::imageWithPixels(1, 1, { 0, 0, 0, 255 });
+        placeholder->setName("ic_users_default");
+    }
+
+    std::shared_ptr<UIImageView> imageView()
+    {
+        auto view = UIView::make<UIImageView>(CGRectMake(0, 0, 80, 80));
+        root->view()->addSubview(view);
+        return view;
+    }
+
+    static std::vector<std::shared_ptr<UIActivityIndicatorView>> spinnersOn(const std::shared_ptr<UIView>& view)
+    {
+        std::vector<std::shared_ptr<UIActivityIndicatorView>> spinners;
+        for (auto& subview : view->subviews())
+            if (auto spinner = std::dynamic_pointer_cast<UIActivityIndicatorView>(subview))
+                spinners.push_back(spinner);
+        return spinners;
+    }
+
+    // Until the load's completion has taken the spinner away.
+    static bool waitForLoadEnd(const std::shared_ptr<UIImageView>& view)
+    {
+        return RunLoop::main().waitUntil([&] { return !UIImageViewImageCache::activityIndicator(*view); }, 10);
+    }
+
+    ImageServer server;
+    std::shared_ptr<UIImage> placeholder;
+};
+
+TEST_F(ImageCacheTest, ANetworkLoadSpinsUntilTheImageArrivesThenMemoryAndDiskServeIt)
+{
+    auto first = imageView();
+    UIImageViewImageCache::cacheImageWithURL(first, server.url("/logo.png"), placeholder);
+    EXPECT_EQ(first->image(), placeholder);
+    ASSERT_TRUE(waitForLoadEnd(first));
+    ASSERT_TRUE(first->image());
+    EXPECT_EQ(first->image()->pixelWidth(), 4);
+    EXPECT_EQ(first->image()->pixelHeight(), 3);
+    EXPECT_TRUE(spinnersOn(first).empty());
+    EXPECT_EQ(server.requestCount("/logo.png"), 1);
+
+    // From memory: the image is there when the call returns, and no spinner is ever added.
+    auto second = imageView();
+    UIImageViewImageCache::cacheImageWithURL(second, server.url("/logo.png"), placeholder);
+    EXPECT_EQ(second->image(), first->image());
+    EXPECT_FALSE(UIImageViewImageCache::activityIndicator(*second));
+    RunLoop::main().runPending();
+    EXPECT_TRUE(spinnersOn(second).empty());
+
+    // From disk, in a file named by the URL's digest in the caches folder.
+    auto& cache = SDImageCache::sharedImageCache();
+    std::string file = cache.defaultCachePathForKey(server.url("/logo.png"));
+    EXPECT_EQ(file.rfind(NSCachesDirectoryPath() + "/WebImageCache/", 0), 0u) << file;
+    EXPECT_TRUE(NSFileManager::defaultManager().fileExistsAtPath(file));
+    cache.clearMemory();
+    auto third = imageView();
+    UIImageViewImageCache::cacheImageWithURL(third, server.url("/logo.png"), placeholder);
+    EXPECT_EQ(third->image(), placeholder);
+    ASSERT_TRUE(waitForLoadEnd(third));
+    ASSERT_TRUE(third->image());
+    EXPECT_EQ(third->image()->pixelWidth(), 4);
+    EXPECT_EQ(server.requestCount("/logo.png"), 1);
+}
+
+TEST_F(ImageCacheTest, TwoLoadsOnOneViewShareOneSpinnerAndOnlyTheLaterImageShows)
+{
+    auto view = imageView();
+    UIImageViewImageCache::cacheImageWithURL(view, server.url("/held/a.png"), placeholder);
+    UIImageViewImageCache::cacheImageWithURL(view, server.url("/held/b.png"), placeholder);
+    RunLoop::main().runPending();
+    auto spinners = spinnersOn(view);
+    ASSERT_EQ(spinners.size(), 1u);
+    EXPECT_TRUE(spinners[0]->isAnimating());
+    EXPECT_EQ(spinners[0]->activityIndicatorViewStyle(), UIActivityIndicatorViewStyleWhiteLarge);
+    EXPECT_EQ(view->image(), placeholder);
+
+    server.release();
+    auto& cache = SDImageCache::sharedImageCache();
+    // Both replies have come back once the earlier one is cached and the later one shown.
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] {
+        return cache.imageFromMemoryCacheForKey(server.url("/held/a.png")) && view->image() != placeholder;
+    }, 10));
+    EXPECT_EQ(view->image()->pixelWidth(), 6);
+    EXPECT_TRUE(spinnersOn(view).empty());
+    EXPECT_FALSE(UIImageViewImageCache::activityIndicator(*view));
+}
+
+TEST_F(ImageCacheTest, AnAbsentOrEmptyURLLeavesTheViewExactlyAsItWas)
+{
+    for (auto url : { std::optional<std::string>(), std::optional<std::string>("") }) {
+        SCOPED_TRACE(url ? "empty text" : "absent");
+        auto view = imageView();
+        auto before = UIImage::imageWithPixels(2, 2, std::vector<std::uint8_t>(16, 255));
+        view->setImage(before);
+        UIImageViewImageCache::cacheImageWithURL(view, url, placeholder);
+        RunLoop::main().runPending();
+        EXPECT_EQ(view->image(), before);
+        EXPECT_TRUE(view->subviews().empty());
+        EXPECT_FALSE(UIImageViewImageCache::activityIndicator(*view));
+    }
+}
+
+TEST_F(ImageCacheTest, AFailedLoadTakesTheSpinnerAwayAndKeepsThePlaceholder)
+{
+    struct Case {
+        const char* name;
+        std::string url;
+        bool spinnerShows;
+    };
+    const Case cases[] = {
+        { "status 404", server.url("/held/missing.png"), true },
+        { "bytes that are no image", server.url("/not-an-image.png"), false },
+        { "text that is no URL", "http://127.0.0.1/商品 图片.png", false },
+        { "no server there", "http://127.0.0.1:1/logo.png", false },
+        { "a scheme the loader does not fetch", "file:///etc/passwd", false },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = imageView();
+        UIImageViewImageCache::cacheImageWithURL(view, c.url, placeholder);
+        EXPECT_EQ(view->image(), placeholder);
+        if (c.spinnerShows) {
+            RunLoop::main().runPending();
+            EXPECT_EQ(spinnersOn(view).size(), 1u);
+            server.release();
+        }
+        ASSERT_TRUE(waitForLoadEnd(view));
+        RunLoop::main().runPending();
+        EXPECT_EQ(view->image(), placeholder);
+        EXPECT_TRUE(spinnersOn(view).empty());
+    }
+}
+
+TEST_F(ImageCacheTest, TheSpinnerStaysCentredWheneverTheImageViewIsLaidOut)
+{
+    auto view = imageView();
+    view->setFrame(CGRectMake(0, 0, 100.3, 60));
+    UIImageViewImageCache::addActivityIndicatorWithStyle(view, UIActivityIndicatorViewStyleWhiteLarge);
+    auto spinner = UIImageViewImageCache::activityIndicator(*view);
+    ASSERT_TRUE(spinner);
+    CGSize size = spinner->bounds().size;
+    EXPECT_EQ(spinner->frame(), CGRectMake(static_cast<float>((100.3 - size.width) * 0.5), static_cast<float>((60 - size.height) * 0.5), size.width, size.height));
+    EXPECT_EQ(spinner->autoresizingMask(), UIViewAutoresizingNone);
+
+    view->setFrame(CGRectMake(10, 10, 200, 150.7));
+    root->view()->layoutIfNeeded();
+    EXPECT_EQ(spinner->frame().origin, (CGPoint { static_cast<float>((200 - size.width) * 0.5), static_cast<float>((150.7 - size.height) * 0.5) }));
+
+    UIImageViewImageCache::removeActivityIndicator(*view);
+    EXPECT_FALSE(UIImageViewImageCache::activityIndicator(*view));
+    RunLoop::main().runPending();
+    EXPECT_TRUE(spinnersOn(view).empty());
+    // Removing again, and laying out without one, do nothing.
+    UIImageViewImageCache::removeActivityIndicator(*view);
+    root->view()->layoutIfNeeded();
+}
+
+TEST_F(ImageCacheTest, ALoaderCompletionRunsOnceOnTheMainThreadAndNotForASupersededLoad)
+{
+    auto view = imageView();
+    std::vector<std::string> completions;
+    bool onMain = true;
+    auto record = [&](const char* name) {
+        return [&, name](const std::shared_ptr<UIImage>& image, NSErrorPtr error, SDImageCacheType, const std::shared_ptr<NSURL>&) {
+            onMain = onMain && RunLoop::main().isMainThread();
+            completions.push_back(std::string(name) + (image ? " image" : "") + (error ? " error" : ""));
+        };
+    };
+    sd_setImageWithURL(view, NSURL::URLWithString(server.url("/held/a.png")), placeholder, nullptr, record("a"));
+    sd_setImageWithURL(view, NSURL::URLWithString(server.url("/held/missing.png")), placeholder, nullptr, record("missing"));
+    server.release();
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] {
+        return !completions.empty() && SDImageCache::sharedImageCache().imageFromMemoryCacheForKey(server.url("/held/a.png"));
+    }, 10));
+    RunLoop::main().runPending();
+    EXPECT_EQ(completions, std::vector<std::string> { "missing error" });
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(view->image(), placeholder);
+}
+
+}
