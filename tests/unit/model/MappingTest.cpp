@@ -44,6 +44,21 @@ TEST(Mapping, ReplyFillsPathsNestedModelsListsAndRawValues)
     EXPECT_EQ(reply->remark, "read by its own name");
 }
 
+// Every property the two tables below leave unfound or unreadable stays as the model was made.
+void expectInitialValues(const TestReply& reply)
+{
+    EXPECT_FALSE(reply.token);
+    EXPECT_FALSE(reply.store);
+    EXPECT_FALSE(reply.operationList);
+    EXPECT_FALSE(reply.rows);
+    EXPECT_FALSE(reply.hasMore);
+    EXPECT_EQ(reply.count, 0);
+    EXPECT_EQ(reply.orderId, 0);
+    EXPECT_FALSE(reply.amount);
+    EXPECT_FALSE(reply.tags);
+    EXPECT_FALSE(reply.remark);
+}
+
 TEST(Mapping, NothingAtTheKeyPathKeepsTheInitialValue)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -61,17 +76,8 @@ TEST(Mapping, NothingAtTheKeyPathKeepsTheInitialValue)
         SCOPED_TRACE(name);
         auto reply = MTLJSONAdapter::modelOfClass<TestReply>(nlohmann::json::parse(text));
         ASSERT_TRUE(reply);
-        EXPECT_FALSE(reply->token);
-        EXPECT_FALSE(reply->store);
         EXPECT_FALSE(reply->menuList);
-        EXPECT_FALSE(reply->operationList);
-        EXPECT_FALSE(reply->rows);
-        EXPECT_FALSE(reply->hasMore);
-        EXPECT_EQ(reply->count, 0);
-        EXPECT_EQ(reply->orderId, 0);
-        EXPECT_FALSE(reply->amount);
-        EXPECT_FALSE(reply->tags);
-        EXPECT_FALSE(reply->remark);
+        expectInitialValues(*reply);
     }
 }
 
@@ -88,17 +94,8 @@ TEST(Mapping, ValuesOfAnUnexpectedTypeLeaveTheInitialValue)
     })"));
     ASSERT_TRUE(reply);
     EXPECT_FALSE(reply->head());
-    EXPECT_FALSE(reply->token);
-    EXPECT_FALSE(reply->store);
     EXPECT_FALSE(reply->owner);
-    EXPECT_FALSE(reply->operationList);
-    EXPECT_FALSE(reply->rows);
-    EXPECT_FALSE(reply->hasMore);
-    EXPECT_EQ(reply->count, 0);
-    EXPECT_EQ(reply->orderId, 0);
-    EXPECT_FALSE(reply->amount);
-    EXPECT_FALSE(reply->tags);
-    EXPECT_FALSE(reply->remark);
+    expectInitialValues(*reply);
 }
 
 TEST(Mapping, NumbersFillBooleanAndIntegerPropertiesAsTheyCome)

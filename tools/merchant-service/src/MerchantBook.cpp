@@ -653,6 +653,36 @@ Reply MerchantBook::expressList() const
     return Reply { 200, "", { { "expressList", m_expressCompanies }, { "hasMore", false } } };
 }
 
+struct MerchantBook::ActionRule {
+    Kind kind;
+    const char* wrongKind;
+    std::int64_t status;
+    const char* wrongStatus;
+};
+
+const MerchantBook::ActionRule MerchantBook::deliverRule { Kind::Express, "该订单不是快递订单", 5, "订单不是待发货状态，不能发货" };
+const MerchantBook::ActionRule MerchantBook::pickupRule { Kind::Pickup, "该订单不是自提订单", 6, "订单不是待提货状态，不能提货" };
+const MerchantBook::ActionRule MerchantBook::rechargeRule { Kind::Recharge, "该订单不是充值订单", 7, "订单不是待充值状态，不能充值" };
+
+MerchantBook::Order* MerchantBook::actionableOrder(const Operator& op, std::int64_t orderId, const ActionRule& rule, Reply& refusal)
+{
+    Order* found = findOrder(op, orderId);
+    if (!found) {
+        refusal = refuse("订单不存在");
+        return nullptr;
+    }
+    const json& order = found->record["order"];
+    if (kindOf(order) != rule.kind) {
+        refusal = refuse(rule.wrongKind);
+        return nullptr;
+    }
+    if (integerAt(order, "orderStatus") != rule.status) {
+        refusal = refuse(rule.wrongStatus);
+        return nullptr;
+    }
+    return found;
+}
+
 Reply MerchantBook::deliver(const Operator& op, const json& body)
 {
     if (!op.may(shipRight))
@@ -669,14 +699,11 @@ Reply MerchantBook::deliver(const Operator& op, const json& body)
         return badParameter("expressOrderNo");
     if (!readText(body, "merchantMessage", message))
         return badParameter("merchantMessage");
-    Order* found = findOrder(op, orderId);
+    Reply refusal;
+    Order* found = actionableOrder(op, orderId, deliverRule, refusal);
     if (!found)
-        return refuse("订单不存在");
+        return refusal;
     json& order = found->record["order"];
-    if (kindOf(order) != Kind::Express)
-        return refuse("该订单不是快递订单");
-    if (integerAt(order, "orderStatus") != 5)
-        return refuse("订单不是待发货状态，不能发货");
     auto company = std::find_if(m_expressCompanies.begin(), m_expressCompanies.end(),
         [&](const json& candidate) { return integerAt(candidate, "expressId") == expressId; });
     if (company == m_expressCompanies.end())
@@ -707,14 +734,11 @@ Reply MerchantBook::pickup(const Operator& op, const json& body)
         return badParameter("orderId");
     if (!readText(body, "pickUpCode", code))
         return badParameter("pickUpCode");
-    Order* found = findOrder(op, orderId);
+    Reply refusal;
+    Order* found = actionableOrder(op, orderId, pickupRule, refusal);
     if (!found)
-        return refuse("订单不存在");
+        return refusal;
     json& order = found->record["order"];
-    if (kindOf(order) != Kind::Pickup)
-        return refuse("该订单不是自提订单");
-    if (integerAt(order, "orderStatus") != 6)
-        return refuse("订单不是待提货状态，不能提货");
     if (code.empty())
         return refuse("请输入提货码");
     json& post = found->record["orderPost"];
@@ -740,14 +764,11 @@ Reply MerchantBook::recharge(const Operator& op, const json& body)
         return badParameter("orderId");
     if (!readText(body, "merchantMessage", message))
         return badParameter("merchantMessage");
-    Order* found = findOrder(op, orderId);
+    Reply refusal;
+    Order* found = actionableOrder(op, orderId, rechargeRule, refusal);
     if (!found)
-        return refuse("订单不存在");
+        return refusal;
     json& order = found->record["order"];
-    if (kindOf(order) != Kind::Recharge)
-        return refuse("该订单不是充值订单");
-    if (integerAt(order, "orderStatus") != 7)
-        return refuse("订单不是待充值状态，不能充值");
 
     order["orderStatus"] = 8;
     order["handleTime"] = localTimeText();

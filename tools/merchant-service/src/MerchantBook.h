@@ -65,6 +65,11 @@ private:
     bool visible(const Operator& op, const Order& order) const;
     const Order* findOrder(const Operator& op, std::int64_t orderId) const;
     Order* findOrder(const Operator& op, std::int64_t orderId);
+    // The order an action names, when it is of the action's kind and in the state the action
+    // needs; otherwise nullptr with the refusal in `refusal`.
+    struct ActionRule;
+    static const ActionRule deliverRule, pickupRule, rechargeRule;
+    Order* actionableOrder(const Operator& op, std::int64_t orderId, const ActionRule& rule, Reply& refusal);
     nlohmann::json signinBody(const Operator& op, const std::string& token) const;
 
     nlohmann::json m_fixtureOrders;
