@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 cmake --build build -j "$(nproc)" --target qvmerchant merchant-service >/dev/null
 
 work=$(mktemp -d)
@@ -35,5 +35,12 @@ fi
 # the service just started.
 cp -r app/Resources "$work/Resources"
 sed -i "s#http://127\.0\.0\.1:18080/#http://127.0.0.1:${port}/#g" "$work/Resources/setting.plist"
-echo "stand-in merchant service on 127.0.0.1:${port} (operator demo / demo123); type 'help' for commands" >&2
-build/app/qvmerchant --resources "$work/Resources" "$@"
+echo "stand-in merchant service on 127.0.0.1:${port} (operator demo / demo123); type 'help' for commands"
+case " $* " in
+  *" --script "*)
+    build/app/qvmerchant --resources "$work/Resources" "$@" ;;
+  *)
+    # At the keyboard the log would run through the screen; it goes to a file instead.
+    echo "the application's log goes to build/qvmerchant.log"
+    build/app/qvmerchant --resources "$work/Resources" "$@" 2>build/qvmerchant.log ;;
+esac
