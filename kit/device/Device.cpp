@@ -1,6 +1,7 @@
 #include "device/Device.h"
 
 #include "device/ScreenRenderer.h"
+#include "device/WebPageLoader.h"
 #include "foundation/NSBundle.h"
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
@@ -313,6 +314,7 @@ void Device::apply(const Options& options)
         UIDevice::currentDevice().setSystemVersion(*options.systemVersion);
     RunLoop::main().adoptCurrentThread();
     RunLoop::main().setVirtualClock(options.virtualClock);
+    WebPageLoader::install();
 }
 
 std::shared_ptr<UIView> Device::findView(const std::string& target) const

@@ -1,4 +1,7 @@
 #include "device/Device.h"
+#include "device/WebPageLoader.h"
+#include "foundation/NSURL.h"
+#include "ui/UIWebView.h"
 
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
@@ -11,8 +14,10 @@
 #include "foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -121,6 +126,53 @@ TEST_F(DeviceTest, TapsAnAlertButtonByIndexOrTitle)
     alert->show();
     EXPECT_EQ(script("expect 提示\nexpect [0] 确定\nalert 确定\nabsent 提示\n"), 0) << errors.str();
     EXPECT_EQ(recorder->taps, std::vector<long> { 0 });
+}
+
+}
+
+namespace {
+
+TEST(WebPageText, KeepsWhatAReaderSees)
+{
+    struct Case {
+        const char* html;
+        const char* text;
+    };
+    for (auto c : std::vector<Case> {
+             { "<html><body><h1>服务维护中</h1>\n<p>请稍后 再试</p></body></html>", "服务维护中 请稍后 再试" },
+             { "<script>var hidden = 1;</script><style>p {}</style>Shown", "Shown" },
+             { "a &amp; b &lt;c&gt; &quot;d&quot;&nbsp;e", "a & b <c> \"d\" e" },
+             { "unclosed <b", "unclosed" },
+             { "", "" },
+         }) {
+        EXPECT_EQ(WebPageLoader::readableText(c.html), c.text) << c.html;
+    }
+}
+
+TEST(WebPageText, TheDeviceFetchesAWebViewsPageAndShowsItsText)
+{
+    httplib::Server server;
+    // One request per connection, so that stopping the server does not wait on an idle one.
+    server.set_keep_alive_max_count(1);
+    server.Get("/down.html", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<html><body><p>系统升级中</p></body></html>", "text/html; charset=utf-8");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+
+    RunLoop::main().reset();
+    auto device = Device::make();
+    device->apply({});
+    RunLoop::main().setVirtualClock(true);
+    auto webView = UIView::make<UIWebView>();
+    webView->loadRequest(NSURLRequest::requestWithURL(NSURL::URLWithString("http://127.0.0.1:" + std::to_string(port) + "/down.html")));
+    bool loaded = RunLoop::main().waitUntil([&] { return webView->loadedPageText().has_value(); }, 10.0);
+
+    server.stop();
+    serving.join();
+    UIWebView::setLoadHook(nullptr);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(*webView->loadedPageText(), "系统升级中");
 }
 
 }
