@@ -210,21 +210,34 @@ void CurlSession::start(HTTPRequest request, Done done)
     wake();
 }
 
+void CurlSession::perform(Task task)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(task));
+    }
+    wake();
+}
+
 void CurlSession::run()
 {
     auto* multi = static_cast<CURLM*>(m_multi);
     std::map<CURL*, std::unique_ptr<Transfer>> running;
     while (true) {
         std::vector<std::unique_ptr<Transfer>> incoming;
+        std::vector<Task> tasks;
         {
             std::unique_lock lock(m_mutex);
             // Without a multi handle nothing can run: requests fail as they come in.
             if (!multi)
-                m_wakeup.wait(lock, [this] { return m_stopping || !m_incoming.empty(); });
+                m_wakeup.wait(lock, [this] { return m_stopping || !m_incoming.empty() || !m_tasks.empty(); });
             if (m_stopping)
                 break;
             incoming.swap(m_incoming);
+            tasks.swap(m_tasks);
         }
+        for (auto& task : tasks)
+            task();
         for (auto& transfer : incoming) {
             if (!multi || !transfer->prepare() || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
                 transfer->finish(CURLE_FAILED_INIT);

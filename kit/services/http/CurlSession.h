@@ -1,7 +1,8 @@
 #pragma once
 // The one place that drives libcurl: a multi handle on one worker thread, shared by every
 // request of a client. Requests come in from any thread; each finishes by calling its `done`
-// on the worker, exactly once, unless the session is destroyed first (then never).
+// on the worker, exactly once, unless the session is destroyed first (then never). Other work
+// that must stay off the main thread (file reads, decoding) can be queued onto the same worker.
 
 #include "services/http/HTTPReply.h"
 #include "services/http/HTTPRequest.h"
@@ -16,6 +17,7 @@
 class CurlSession {
 public:
     using Done = std::function<void(HTTPReply)>;
+    using Task = std::function<void()>;
 
     CurlSession();
     // Aborts what is still running and joins the worker.
@@ -24,6 +26,9 @@ public:
     CurlSession& operator=(const CurlSession&) = delete;
 
     void start(HTTPRequest request, Done done);
+    // Runs the task on the worker between transfers, in the order of queueing; never if the
+    // session is destroyed first.
+    void perform(Task task);
 
 private:
     struct Transfer;
@@ -34,6 +39,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wakeup;
     std::vector<std::unique_ptr<Transfer>> m_incoming;
+    std::vector<Task> m_tasks;
     bool m_stopping { false };
     std::thread m_worker;
 };

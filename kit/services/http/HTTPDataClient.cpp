@@ -1,6 +1,5 @@
 #include "services/http/HTTPDataClient.h"
 
-#include "foundation/RunLoop.h"
 #include "services/http/CurlSession.h"
 
 namespace {
@@ -13,18 +12,48 @@ CurlSession& session()
     return *shared;
 }
 
+// A throwing step must not take the worker (and every transfer on it) down; its main-queue
+// part is then simply not run.
+void runOnWorker(const std::function<RunLoop::Task()>& step)
+{
+    RunLoop::Task then;
+    try {
+        then = step();
+    } catch (...) {
+        return;
+    }
+    if (then)
+        RunLoop::main().post(std::move(then));
+}
+
 }
 
 void HTTPDataClient::GET(const std::string& URL, Completion completion, double timeoutInterval)
+{
+    GETOnWorker(URL, [completion = std::move(completion)](HTTPReply reply) mutable -> RunLoop::Task {
+        return [completion = std::move(completion), reply = std::move(reply)] {
+            if (completion)
+                completion(reply);
+        };
+    }, timeoutInterval);
+}
+
+void HTTPDataClient::GETOnWorker(const std::string& URL, WorkerCompletion onWorker, double timeoutInterval)
 {
     HTTPRequest request;
     request.HTTPMethod = "GET";
     request.URL = URL;
     request.timeoutInterval = timeoutInterval;
-    session().start(std::move(request), [completion = std::move(completion)](HTTPReply reply) mutable {
-        RunLoop::main().post([completion = std::move(completion), reply = std::move(reply)] {
-            if (completion)
-                completion(reply);
-        });
+    session().start(std::move(request), [onWorker = std::move(onWorker)](HTTPReply reply) mutable {
+        if (onWorker)
+            runOnWorker([&] { return onWorker(std::move(reply)); });
+    });
+}
+
+void HTTPDataClient::performOnWorker(WorkerTask task)
+{
+    session().perform([task = std::move(task)] {
+        if (task)
+            runOnWorker(task);
     });
 }

@@ -67,6 +67,11 @@ void SDImageCache::storeImageInMemory(const std::shared_ptr<UIImage>& image, con
 bool SDImageCache::storeImage(const std::shared_ptr<UIImage>& image, const std::string& data, const std::string& key)
 {
     storeImageInMemory(image, key);
+    return storeImageDataToDisk(data, key);
+}
+
+bool SDImageCache::storeImageDataToDisk(const std::string& data, const std::string& key) const
+{
     auto& files = NSFileManager::defaultManager();
     NSErrorPtr error;
     if (!files.createDirectoryAtPath(diskCachePath(), true, std::nullopt, &error)

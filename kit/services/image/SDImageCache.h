@@ -2,7 +2,8 @@
 // The image loader's two caches: decoded images in memory, and the downloaded bytes on disk in a
 // folder of the caches folder, one file per URL named by the MD5 of the URL's text. The memory
 // cache keeps the most recently stored images up to a count; the disk cache keeps everything
-// until it is cleared. Main thread only.
+// until it is cleared. The memory cache is main thread only; the disk calls (const) touch only
+// the files and may run on the HTTP worker.
 
 #include <cstddef>
 #include <list>
@@ -25,6 +26,8 @@ public:
     std::shared_ptr<UIImage> imageFromMemoryCacheForKey(const std::string& key);
     // The stored bytes, or empty when there are none.
     std::optional<std::string> diskImageDataForKey(const std::string& key) const;
+    // False when the file could not be written.
+    bool storeImageDataToDisk(const std::string& data, const std::string& key) const;
 
     void storeImageInMemory(const std::shared_ptr<UIImage>& image, const std::string& key);
     // Memory, then the bytes to disk; false when the file could not be written.

@@ -12,9 +12,17 @@
 
 namespace {
 
-std::shared_ptr<UIImage> decode(const std::string& bytes)
+// Worker side.
+std::shared_ptr<UIImage> decode(const SDWebImageManager::Decoder& decoder, const std::string& bytes)
 {
-    return UIImage::imageWithData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    try {
+        if (decoder)
+            return decoder(bytes);
+        return UIImage::imageWithData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    } catch (...) {
+        // Too large to hold: the load fails like any other undecodable reply.
+        return nullptr;
+    }
 }
 
 void fail(const SDWebImageManager::Completion& completed, const std::shared_ptr<NSURL>& url, NSErrorPtr error)
@@ -24,29 +32,43 @@ void fail(const SDWebImageManager::Completion& completed, const std::shared_ptr<
         completed(nullptr, std::move(error), SDImageCacheTypeNone, url);
 }
 
-void download(const std::shared_ptr<NSURL>& url, SDWebImageManager::Progress progress, SDWebImageManager::Completion completed)
+void download(const std::shared_ptr<NSURL>& url, SDWebImageManager::Decoder decoder, SDWebImageManager::Progress progress,
+    SDWebImageManager::Completion completed)
 {
     std::string key = SDWebImageManager::cacheKeyForURL(*url);
-    HTTPDataClient::GET(url->absoluteString(), [url, key, progress = std::move(progress), completed = std::move(completed)](const HTTPReply& reply) {
-        if (reply.transportError)
-            return fail(completed, url, reply.transportError);
-        if (reply.statusCode < 200 || reply.statusCode >= 300) {
-            return fail(completed, url,
-                makeURLError(NSURLErrorDomain, NSURLErrorBadServerResponse, "The image could not be loaded.",
-                    { { NSErrorFailingURLStringKey, url->absoluteString() }, { AFHTTPStatusCodeKey, reply.statusCode } }));
-        }
-        if (progress)
-            progress(static_cast<std::int64_t>(reply.body.size()), static_cast<std::int64_t>(reply.body.size()));
-        auto image = decode(reply.body);
-        if (!image) {
-            return fail(completed, url,
-                makeURLError(NSURLErrorDomain, NSURLErrorCannotDecodeContentData, "The image could not be decoded.",
-                    { { NSErrorFailingURLStringKey, url->absoluteString() } }));
-        }
-        SDImageCache::sharedImageCache().storeImage(image, reply.body, key);
-        if (completed)
-            completed(image, nullptr, SDImageCacheTypeNone, url);
-    });
+    // Decoding and the disk write happen on the worker; only the image comes back to the main queue.
+    HTTPDataClient::GETOnWorker(url->absoluteString(),
+        [url, key, decoder = std::move(decoder), progress = std::move(progress), completed = std::move(completed)](
+            HTTPReply reply) mutable -> RunLoop::Task {
+            bool ok = !reply.transportError && reply.statusCode >= 200 && reply.statusCode < 300;
+            std::shared_ptr<UIImage> image;
+            if (ok) {
+                image = decode(decoder, reply.body);
+                if (image)
+                    SDImageCache::sharedImageCache().storeImageDataToDisk(reply.body, key);
+            }
+            auto size = static_cast<std::int64_t>(reply.body.size());
+            return [url, key, image, size, status = reply.statusCode, transportError = reply.transportError,
+                       progress = std::move(progress), completed = std::move(completed)] {
+                if (transportError)
+                    return fail(completed, url, transportError);
+                if (status < 200 || status >= 300) {
+                    return fail(completed, url,
+                        makeURLError(NSURLErrorDomain, NSURLErrorBadServerResponse, "The image could not be loaded.",
+                            { { NSErrorFailingURLStringKey, url->absoluteString() }, { AFHTTPStatusCodeKey, status } }));
+                }
+                if (progress)
+                    progress(size, size);
+                if (!image) {
+                    return fail(completed, url,
+                        makeURLError(NSURLErrorDomain, NSURLErrorCannotDecodeContentData, "The image could not be decoded.",
+                            { { NSErrorFailingURLStringKey, url->absoluteString() } }));
+                }
+                SDImageCache::sharedImageCache().storeImageInMemory(image, key);
+                if (completed)
+                    completed(image, nullptr, SDImageCacheTypeNone, url);
+            };
+        });
 }
 
 }
@@ -73,18 +95,23 @@ void SDWebImageManager::downloadImageWithURL(const std::shared_ptr<NSURL>& url, 
             completed(image, nullptr, SDImageCacheTypeMemory, url);
         return;
     }
-    // The disk is read on a later turn, so the caller's own set-up finishes first.
-    RunLoop::main().async([url, key, progress = std::move(progress), completed = std::move(completed)]() mutable {
-        auto& cache = SDImageCache::sharedImageCache();
-        if (auto bytes = cache.diskImageDataForKey(key)) {
-            if (auto image = decode(*bytes)) {
-                cache.storeImageInMemory(image, key);
-                if (completed)
-                    completed(image, nullptr, SDImageCacheTypeDisk, url);
-                return;
-            }
-            DDLogVerbose("image cache file not readable as an image, loading again ({})", url->absoluteString());
+    // The disk is read and decoded on the worker; the answer comes back on a later turn, so the
+    // caller's own set-up finishes first.
+    HTTPDataClient::performOnWorker([url, key, decoder = m_decoder, progress = std::move(progress),
+                                        completed = std::move(completed)]() mutable -> RunLoop::Task {
+        std::shared_ptr<UIImage> image;
+        if (auto bytes = SDImageCache::sharedImageCache().diskImageDataForKey(key)) {
+            image = decode(decoder, *bytes);
+            if (!image)
+                DDLogVerbose("image cache file not readable as an image, loading again ({})", url->absoluteString());
         }
-        download(url, std::move(progress), std::move(completed));
+        return [url, key, image, decoder = std::move(decoder), progress = std::move(progress),
+                   completed = std::move(completed)]() mutable {
+            if (!image)
+                return download(url, std::move(decoder), std::move(progress), std::move(completed));
+            SDImageCache::sharedImageCache().storeImageInMemory(image, key);
+            if (completed)
+                completed(image, nullptr, SDImageCacheTypeDisk, url);
+        };
     });
 }

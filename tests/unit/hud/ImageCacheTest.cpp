@@ -11,6 +11,8 @@
 #include "ui/UIImage.h"
 #include "ui/UIImageView.h"
 
+#include <atomic>
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -46,6 +48,12 @@ struct ImageCacheTest : HudTest {
         server.on("/not-an-image.png", { 200, "image/png", "<html>oops</html>" });
         placeholder = UIImage::imageWithPixels(1, 1, { 0, 0, 0, 255 });
         placeholder->setName("ic_users_default");
+    }
+
+    void TearDown() override
+    {
+        SDWebImageManager::sharedManager().setImageDecoder(nullptr);
+        HudTest::TearDown();
     }
 
     std::shared_ptr<UIImageView> imageView()
@@ -223,6 +231,36 @@ TEST_F(ImageCacheTest, ALoaderCompletionRunsOnceOnTheMainThreadAndNotForASuperse
     EXPECT_EQ(completions, std::vector<std::string> { "missing error" });
     EXPECT_TRUE(onMain);
     EXPECT_EQ(view->image(), placeholder);
+}
+
+TEST_F(ImageCacheTest, DownloadedAndDiskCachedBytesAreDecodedOffTheMainThread)
+{
+    struct Decodes {
+        std::atomic<int> onMain { 0 };
+        std::atomic<int> elsewhere { 0 };
+    };
+    auto decodes = std::make_shared<Decodes>();
+    SDWebImageManager::sharedManager().setImageDecoder([decodes](const std::string& bytes) {
+        ++(RunLoop::main().isMainThread() ? decodes->onMain : decodes->elsewhere);
+        return UIImage::imageWithData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    });
+    // The disk read feeds the decoder in the same worker step, so a disk hit decoded off the main
+    // thread was also read there.
+    for (auto expected : { SDImageCacheTypeNone, SDImageCacheTypeDisk }) {
+        SCOPED_TRACE(expected == SDImageCacheTypeNone ? "network" : "disk");
+        SDImageCache::sharedImageCache().clearMemory();
+        auto view = imageView();
+        std::optional<SDImageCacheType> cacheType;
+        sd_setImageWithURL(view, NSURL::URLWithString(server.url("/logo.png")), placeholder, nullptr,
+            [&](const std::shared_ptr<UIImage>&, NSErrorPtr, SDImageCacheType type, const std::shared_ptr<NSURL>&) { cacheType = type; });
+        ASSERT_TRUE(RunLoop::main().waitUntil([&] { return cacheType.has_value(); }, 10));
+        EXPECT_EQ(*cacheType, expected);
+        ASSERT_TRUE(view->image());
+        EXPECT_EQ(view->image()->pixelWidth(), 4);
+    }
+    EXPECT_EQ(decodes->onMain, 0);
+    EXPECT_EQ(decodes->elsewhere, 2);
+    EXPECT_EQ(server.requestCount("/logo.png"), 1);
 }
 
 }
