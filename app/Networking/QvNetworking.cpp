@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "Models/ErrorResponse.h"
+#include "Models/QvModelCheckUpdate.h"
 #include "Models/QvModelPkgBase.h"
 #include "Models/QvModelSignin.h"
 #include "QvKit/QvUtility.h"
@@ -116,6 +117,7 @@ void QvNetworking::startReachabilityLogging()
 OVCHTTPSessionManager::ModelClassTable QvNetworking::modelClassesByResourcePath() const
 {
     ModelClassTable table {
+        { "merchant-service/interface/version/checkUpdate.do", &QvModelCheckUpdate::modelClass() },
         { "merchant-service/interface/sysuser/storeOpSignin.do", &QvModelSignin::modelClass() },
         { "merchant-service/interface/order/doRechargeOrder.do", &QvModelPkgBase::modelClass() },
         { "merchant-service/interface/pickup/pickupByCode.do", &QvModelPkgBase::modelClass() },
