@@ -257,8 +257,11 @@ std::string QvNetworking::printedEnvelope(const nlohmann::json& envelope)
     if (copy.is_object()) {
         if (copy.contains("head"))
             mask(copy["head"], "token");
-        if (copy.contains("body"))
+        if (copy.contains("body")) {
             mask(copy["body"], "password");
+            // The push service's address of this device: a token like the others.
+            mask(copy["body"], "deviceToken");
+        }
     }
     return printedJSON(copy);
 }
