@@ -148,6 +148,11 @@ TEST_F(PushWhileRunning, TheDeviceAnswersTheRegistrationAndDeliversNotifications
     EXPECT_FALSE(device->execute("push sideways {}").ok);
     EXPECT_FALSE(device->execute("push active /no/such/payload.json").ok);
     EXPECT_FALSE(device->execute("pushtoken 0g").ok);
+
+    run("pushfail no push here");
+    DDLog::flushLog();
+    EXPECT_TRUE(memory->containsText("didFailToRegisterForRemoteNotificationsWithError: Error Domain=NSCocoaErrorDomain Code=3010 \"no push here\""));
+    EXPECT_EQ(delegate->deviceToken(), "0AFF00") << "a refusal keeps the token";
 }
 
 TEST_F(PushWhileRunning, MessagesBeforeTheFirstSignInAreStoredAndReplayedByTheHomePage)

@@ -16,11 +16,12 @@ namespace {
 Device::Result ok() { return { true, {} }; }
 Device::Result fail(std::string message) { return { false, std::move(message) }; }
 
-// A payload given inline ({...}) or as a file.
+// A payload given inline (JSON text) or as a file.
 std::optional<nlohmann::json> readPayload(const std::string& source, std::string& error)
 {
     std::string text = source;
-    if (source.empty() || source.front() != '{') {
+    const bool inlineJSON = !source.empty() && (source.front() == '{' || source.front() == '[');
+    if (!inlineJSON) {
         std::ifstream file(source);
         if (!file) {
             error = "cannot read the push payload file '" + source + "'";
