@@ -107,10 +107,11 @@ TEST_F(PushRoutingTest, SignedInNotificationsShowABannerAndArePostedWithTheirCon
         }
         ASSERT_EQ(posted.size(), 1u);
         EXPECT_EQ(posted[0].name, c.post);
-        if (c.order)
+        if (c.order) {
             EXPECT_TRUE(std::dynamic_pointer_cast<QvModelPushNotification>(posted[0].content));
-        else
+        } else {
             EXPECT_TRUE(std::dynamic_pointer_cast<QvModelPushMessage>(posted[0].content));
+        }
     }
 }
 
@@ -183,8 +184,9 @@ TEST_F(PushRoutingTest, TheReplayRoutesThePendingPushOnceAndEmptiesTheSlot)
         EXPECT_EQ(bool(topOrderScreen()), c.screen);
         EXPECT_EQ(JDStatusBarNotification::isVisible(), !c.screen);
         ASSERT_EQ(posted.size(), c.post ? 1u : 0u);
-        if (c.post)
+        if (c.post) {
             EXPECT_EQ(posted[0].name, c.post);
+        }
 
         posted.clear();
         delegate->handleLoginedAndIntoMainPage();
