@@ -38,6 +38,12 @@ std::string freshStore()
     return QvPersistence::databaseFolderPath() + "/persistence.db";
 }
 
+// The statement the store builds for a message (its columns in the key table's order).
+const char* const kInsertSQL = "INSERT INTO Message (ctimeLong,ctimeStr,expireTime,isHandle,isPull,isRead,messageContent,messageData,"
+                               "messageId,messagePic,messageSenderId,messageSenderName,messageTitle,messageType,userId) VALUES "
+                               "(:ctimeLong,:ctimeStr,:expireTime,:isHandle,:isPull,:isRead,:messageContent,:messageData,:messageId,"
+                               ":messagePic,:messageSenderId,:messageSenderName,:messageTitle,:messageType,:userId)";
+
 std::shared_ptr<QvModelPushMessage> message(long long id)
 {
     auto model = std::make_shared<QvModelPushMessage>();
@@ -66,10 +72,6 @@ BENCHMARK(BM_StoreSavePushNotification)->Unit(benchmark::kMicrosecond);
 void BM_RawSqliteInsert(benchmark::State& state)
 {
     const std::string path = freshStore();
-    const char* sql = "INSERT INTO Message (ctimeLong,ctimeStr,expireTime,isHandle,isPull,isRead,messageContent,messageData,"
-                      "messageId,messagePic,messageSenderId,messageSenderName,messageTitle,messageType,userId) VALUES "
-                      "(:ctimeLong,:ctimeStr,:expireTime,:isHandle,:isPull,:isRead,:messageContent,:messageData,:messageId,"
-                      ":messagePic,:messageSenderId,:messageSenderName,:messageTitle,:messageType,:userId)";
     long long id = 0;
     for (auto _ : state) {
         // The same steps per message: the model's values, open, insert, close.
@@ -77,7 +79,7 @@ void BM_RawSqliteInsert(benchmark::State& state)
         sqlite3* db = nullptr;
         bool saved = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
         sqlite3_stmt* statement = nullptr;
-        saved = saved && sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK;
+        saved = saved && sqlite3_prepare_v2(db, kInsertSQL, -1, &statement, nullptr) == SQLITE_OK;
         if (saved) {
             auto bindInt = [&](const char* name, long long value) {
                 sqlite3_bind_int64(statement, sqlite3_bind_parameter_index(statement, name), value);
@@ -108,10 +110,6 @@ BENCHMARK(BM_RawSqliteInsert)->Unit(benchmark::kMicrosecond);
 void BM_WrapperInsert(benchmark::State& state)
 {
     const std::string path = freshStore();
-    const char* sql = "INSERT INTO Message (ctimeLong,ctimeStr,expireTime,isHandle,isPull,isRead,messageContent,messageData,"
-                      "messageId,messagePic,messageSenderId,messageSenderName,messageTitle,messageType,userId) VALUES "
-                      "(:ctimeLong,:ctimeStr,:expireTime,:isHandle,:isPull,:isRead,:messageContent,:messageData,:messageId,"
-                      ":messagePic,:messageSenderId,:messageSenderName,:messageTitle,:messageType,:userId)";
     long long id = 0;
     auto db = FMDatabase::databaseWithPath(path);
     for (auto _ : state) {
@@ -120,7 +118,7 @@ void BM_WrapperInsert(benchmark::State& state)
             { "isPull", 0 }, { "isRead", 0 }, { "messageContent", 0 }, { "messageData", 0 }, { "messageId", id }, { "messagePic", 0 },
             { "messageSenderId", 0 }, { "messageSenderName", 0 }, { "messageTitle", *model->messageTitle() }, { "messageType", 1 },
             { "userId", *model->userId() } };
-        bool saved = db->open() && db->executeUpdate(sql, params);
+        bool saved = db->open() && db->executeUpdate(kInsertSQL, params);
         db->close();
         if (!saved)
             state.SkipWithError("an insert failed");
