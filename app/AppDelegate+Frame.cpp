@@ -41,15 +41,14 @@ std::shared_ptr<UINavigationController> newMainNavigation(const std::shared_ptr<
 
 } // namespace
 
-bool AppDelegate::didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>&, const std::optional<nlohmann::json>&)
+bool AppDelegate::didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>&, const std::optional<nlohmann::json>& launchOptions)
 {
     QvLog::initLogSetting();
     QvNetworking::instance();
-    // [later: push notifications] Register for remote notifications (badge, sound, alert): initPush.
-    // [later: push notifications] Take the notification that launched the application:
-    //     lanchingNotificationProcess(launchOptions).
-    // [later: update check] Post the update check: checkUpdateAndService. Its reply comes after
-    //     the window below exists.
+    initPush();
+    lanchingNotificationProcess(launchOptions);
+    // Its reply comes on the main queue, after the window below exists.
+    checkUpdateAndService();
     showFirstController();
     return true;
 }

@@ -3,16 +3,20 @@
 // hook that sees every reply before its caller, and the signed-in operator.
 //
 // AppDelegate.cpp holds the class accessors and the central error hook's decision;
-// AppDelegate+Frame.cpp the launch sequence, the navigation roots and the hook's reactions.
+// AppDelegate+Frame.cpp the launch sequence, the navigation roots and the hook's reactions;
+// AppDelegate+Push.cpp remote notifications and the pending push; AppDelegate+Update.cpp the
+// update check.
 
 #include "Networking/QvResponse.h"
 #include "ui/UIApplicationDelegate.h"
 #include "ui/UIResponder.h"
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QvModelSignin;
 class UINavigationController;
@@ -31,6 +35,28 @@ public:
         const std::optional<nlohmann::json>& launchOptions) override;
     void applicationWillResignActive(const std::shared_ptr<UIApplication>& application) override;
     void applicationDidBecomeActive(const std::shared_ptr<UIApplication>& application) override;
+
+    // Remote notifications (AppDelegate+Push.cpp).
+    void didRegisterForRemoteNotificationsWithDeviceToken(const std::shared_ptr<UIApplication>& application,
+        const std::vector<std::uint8_t>& deviceToken) override;
+    void didFailToRegisterForRemoteNotificationsWithError(const std::shared_ptr<UIApplication>& application,
+        const NSErrorPtr& error) override;
+    void didReceiveRemoteNotification(const std::shared_ptr<UIApplication>& application, const nlohmann::json& userInfo) override;
+    void initPush();
+    void lanchingNotificationProcess(const std::optional<nlohmann::json>& launchOptions);
+    // A payload into its model; routed when an operator is signed in, else kept as the pending push.
+    void handlePushNotification(const nlohmann::json& userInfo, bool isLaunch);
+    // `content` is a QvModelPushNotification or a QvModelPushMessage; anything else does nothing.
+    void doHandlePushNotification(const std::shared_ptr<NSObject>& content, bool isLaunch);
+    void doSavePushNotification(const std::shared_ptr<NSObject>& content, bool isLaunch);
+    // The home page calls it when its view first loads: routes the pending push and empties it.
+    void handleLoginedAndIntoMainPage();
+    void showStatus(const std::optional<std::string>& text);
+    // Posts `pushType` ("order" or "message") with {"pushContent": the model as std::shared_ptr<NSObject>}.
+    void notifyControllerToHandle(const std::shared_ptr<NSObject>& model, const std::string& pushType);
+
+    // The update check (AppDelegate+Update.cpp).
+    void checkUpdateAndService();
 
     // Navigation roots.
     void showFirstController();

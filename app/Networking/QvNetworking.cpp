@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "Models/ErrorResponse.h"
+#include "Models/QvModelCheckUpdate.h"
 #include "Models/QvModelPkgBase.h"
 #include "Models/QvModelSignin.h"
 #include "QvKit/QvUtility.h"
@@ -116,6 +117,7 @@ void QvNetworking::startReachabilityLogging()
 OVCHTTPSessionManager::ModelClassTable QvNetworking::modelClassesByResourcePath() const
 {
     ModelClassTable table {
+        { "merchant-service/interface/version/checkUpdate.do", &QvModelCheckUpdate::modelClass() },
         { "merchant-service/interface/sysuser/storeOpSignin.do", &QvModelSignin::modelClass() },
         { "merchant-service/interface/order/doRechargeOrder.do", &QvModelPkgBase::modelClass() },
         { "merchant-service/interface/pickup/pickupByCode.do", &QvModelPkgBase::modelClass() },
@@ -255,8 +257,11 @@ std::string QvNetworking::printedEnvelope(const nlohmann::json& envelope)
     if (copy.is_object()) {
         if (copy.contains("head"))
             mask(copy["head"], "token");
-        if (copy.contains("body"))
+        if (copy.contains("body")) {
             mask(copy["body"], "password");
+            // The push service's address of this device: a token like the others.
+            mask(copy["body"], "deviceToken");
+        }
     }
     return printedJSON(copy);
 }

@@ -1,6 +1,7 @@
 #include "device/Device.h"
 
 #include "device/ScreenRenderer.h"
+#include "device/SystemEvents.h"
 #include "device/WebPageLoader.h"
 #include "foundation/NSBundle.h"
 #include "foundation/NSPathUtilities.h"
@@ -255,7 +256,7 @@ void registerBuiltins()
 }
 
 const char* usage = "usage: qvmerchant [--home DIR] [--resources DIR] [--model NAME] [--system-version V]\n"
-                    "                  [--script FILE|-] [--virtual-clock]\n";
+                    "                  [--script FILE|-] [--virtual-clock] [--launch-push FILE]\n";
 
 }
 
@@ -280,6 +281,7 @@ std::optional<int> Device::prepare(int argc, char** argv)
             : arg == "--model"                            ? &options.model
             : arg == "--system-version"                   ? &options.systemVersion
             : arg == "--script"                           ? &options.script
+            : arg == "--launch-push"                      ? &options.launchPush
                                                           : nullptr;
         if (slot) {
             *slot = value();
@@ -387,6 +389,7 @@ int Device::runScript(std::istream& in, std::ostream& out, std::ostream& errors)
 
 int Device::run()
 {
+    SystemEvents::installExitReport(std::cout);
     if (!m_options.script)
         return runInteractive();
     if (*m_options.script == "-")

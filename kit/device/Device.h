@@ -23,6 +23,7 @@ public:
         std::optional<std::string> model;
         std::optional<std::string> systemVersion;
         std::optional<std::string> script; // a file, or "-" for standard input without prompts
+        std::optional<std::string> launchPush; // a push payload file: the notification that starts the application
         bool virtualClock { false };
     };
 
@@ -38,6 +39,8 @@ public:
 
     // UIApplicationHost
     std::optional<int> prepare(int argc, char** argv) override;
+    // With --launch-push, the notification that started the application (commands/PushCommands.cpp).
+    std::optional<nlohmann::json> launchOptions() const override;
     int run() override;
 
     // Applies the options to the kit (home folder, resources, device facts, clock).

@@ -1,5 +1,7 @@
 #include "device/ScreenRenderer.h"
 
+#include "device/SystemEvents.h"
+
 #include "ui/UIAlertView.h"
 #include "ui/UIButton.h"
 #include "ui/UINavigationController.h"
@@ -87,6 +89,7 @@ std::string render(const std::shared_ptr<UIWindow>& window)
         out << "(no window)\n";
         return out.str();
     }
+    out << SystemEvents::statusLines();
     out << navigationBar(window);
     for (auto& view : visibleViews(window)) {
         std::string line = describe(*view);

@@ -20,6 +20,17 @@ void UIStoryboard::registerStoryboard(std::shared_ptr<const UIStoryboardDefiniti
         registry()[definition->name()] = std::move(definition);
 }
 
+std::shared_ptr<const UIStoryboardDefinition> UIStoryboard::registeredDefinition(const std::string& name)
+{
+    auto it = registry().find(name);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+void UIStoryboard::unregisterStoryboard(const std::string& name)
+{
+    registry().erase(name);
+}
+
 std::shared_ptr<UIStoryboard> UIStoryboard::storyboardWithName(const std::string& name, const NSBundle*)
 {
     auto it = registry().find(name);

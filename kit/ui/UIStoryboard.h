@@ -29,6 +29,10 @@ public:
     // Declared storyboards (UIStoryboardRegistration calls it); a second one of a name replaces
     // the first.
     static void registerStoryboard(std::shared_ptr<const UIStoryboardDefinition> definition);
+    // The declared storyboard of that name, or nullptr; and its removal. For tests that put a
+    // storyboard of their own in place and the previous one back.
+    static std::shared_ptr<const UIStoryboardDefinition> registeredDefinition(const std::string& name);
+    static void unregisterStoryboard(const std::string& name);
 
     // The segue `identifier` from a controller of scene `sceneIdentifier`, with a new destination;
     // absent (and reported) when the scene declares no such segue.

@@ -29,7 +29,8 @@ void AppScenario::SetUp()
     delegate = std::dynamic_pointer_cast<AppDelegate>(NSClassFromString_new("AppDelegate"));
     ASSERT_TRUE(delegate) << "the delegate class is registered by its name";
     application->setDelegate(delegate);
-    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions(application, std::nullopt));
+    beforeLaunch();
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions(application, launchOptions));
     device = Device::make();
 }
 

@@ -31,6 +31,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Runs after the service, the bundle and the shared application are in place, just before
+    // launch: a test may set the launch options, write another bundle version, or add a sink.
+    virtual void beforeLaunch() { }
+
     // Runs a device command and fails the test (naming the command) when it does not apply.
     void run(const std::string& command);
     // Types both fields, taps the sign-in control and waits for the completion (the loading
@@ -51,6 +55,8 @@ protected:
     std::unique_ptr<TestBundle> bundle;
     std::shared_ptr<AppDelegate> delegate;
     std::shared_ptr<Device> device;
+    // What didFinishLaunchingWithOptions receives.
+    std::optional<nlohmann::json> launchOptions;
     std::vector<std::string> programmingErrors;
 };
 

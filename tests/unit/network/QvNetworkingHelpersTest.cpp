@@ -110,7 +110,7 @@ TEST(QvNetworkingHelpersTest, PrintedEnvelopeMasksOnlyTheSecrets)
     EXPECT_EQ(printed["body"]["password"], "<masked>");
     EXPECT_EQ(printed["head"]["id"], "storeOpSignin");
     EXPECT_EQ(printed["body"]["sysUserName"], "demo");
-    EXPECT_EQ(printed["body"]["deviceToken"], "0FA0");
+    EXPECT_EQ(printed["body"]["deviceToken"], "<masked>");
 
     // Before sign-in the head's token is empty: printed as it is, since it hides nothing.
     envelope["head"]["token"] = "";

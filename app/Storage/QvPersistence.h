@@ -1,0 +1,64 @@
+#pragma once
+// The local message store: general push messages that arrive before the first sign-in, kept in
+// the table "Message" of "persistence.db" in the folder "databaseCache" of the caches folder.
+// The database is opened and closed around every operation, so the file is never held open.
+// Values always reach SQL as bound parameters; table and column names must be plain
+// identifiers (the row model's key table supplies them). Main thread.
+
+#include "foundation/NSObject.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FMDatabase;
+class MTLModel;
+class MTLModelClass;
+class QvModelPushMessage;
+
+class QvPersistence : public NSObject {
+public:
+    // The one store, made on first use: the folder, the database object and the table.
+    static std::shared_ptr<QvPersistence> instance();
+    // Lets the next instance() make a fresh store (tests: another home folder).
+    static void resetForTesting();
+    // The folder "databaseCache" of the caches folder.
+    static std::string databaseFolderPath();
+
+    std::string className() const override { return "QvPersistence"; }
+
+    // Runs the statement that makes the table "Message" when it does not exist.
+    bool createTableMessageToDB(const std::shared_ptr<FMDatabase>& db);
+    // One row from the model's key table: each column takes the property's value, 0 when absent.
+    // False for an absent model, or when the row is refused (a message id already stored).
+    bool savePushNotification(const std::shared_ptr<MTLModel>& model);
+    // Rewrites every column but messageId of the row with the model's message id.
+    bool updatePushNotification(const std::shared_ptr<MTLModel>& model);
+    // The first unhandled message, or nullptr.
+    std::shared_ptr<QvModelPushMessage> getPushNotificationsLast();
+
+    // At most one model, built from the first row the query yields. `condition` is statement
+    // text of the caller's own ("where isHandle==0").
+    std::vector<std::shared_ptr<MTLModel>> getFromDB(const std::shared_ptr<FMDatabase>& db, const std::string& table,
+        const std::optional<std::string>& condition, const MTLModelClass& modelClass);
+    // Parameters: column name -> value.
+    bool insertIntoDB(const std::shared_ptr<FMDatabase>& db, const std::string& table, const nlohmann::json& params);
+    bool updateDB(const std::shared_ptr<FMDatabase>& db, const std::string& table, const nlohmann::json& params,
+        const std::optional<std::string>& condition);
+
+    const std::shared_ptr<FMDatabase>& dbPersistence() const { return m_dbPersistence; }
+    void setDbPersistence(std::shared_ptr<FMDatabase> db) { m_dbPersistence = std::move(db); }
+
+    // The statement that makes the table, exactly as the store runs it.
+    static const char* const kCreateMessageTable;
+
+    QvPersistence() = default;
+
+private:
+    static std::shared_ptr<QvPersistence> create();
+
+    std::shared_ptr<FMDatabase> m_dbPersistence;
+};

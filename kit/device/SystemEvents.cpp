@@ -1,0 +1,40 @@
+#include "device/SystemEvents.h"
+
+#include "services/banner/JDStatusBarNotification.h"
+#include "services/log/DDLog.h"
+#include "ui/UIApplication.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+
+namespace SystemEvents {
+
+std::string statusLines()
+{
+    std::string lines;
+    if (JDStatusBarNotification::isVisible()) {
+        const std::string style = JDStatusBarNotification::styleName() == JDStatusBarStyleError ? "!" : "";
+        lines += "▔▔ banner" + style + ": " + JDStatusBarNotification::status().value_or("") + " ▔▔\n";
+    }
+    const auto& opened = UIApplication::sharedApplication()->openedURLs();
+    if (!opened.empty())
+        lines += "⇗ opened " + opened.back() + "\n";
+    return lines;
+}
+
+void installExitReport(std::ostream& out, std::function<void(int)> end)
+{
+    UIApplication::setExitHandler([&out, end = std::move(end)](int status) {
+        out << statusLines() << "■ the application ended with status " << status << std::endl;
+        if (end) {
+            end(status);
+            return;
+        }
+        DDLog::flushLog();
+        std::fflush(nullptr);
+        std::exit(status);
+    });
+}
+
+}

@@ -1,0 +1,121 @@
+#include "device/Device.h"
+
+#include "foundation/NSError.h"
+#include "services/push/RemoteNotificationService.h"
+
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+// The push service at the device: notifications delivered in a chosen application state, the
+// launch with a notification (--launch-push FILE), and the registration's answer.
+
+namespace {
+
+Device::Result ok() { return { true, {} }; }
+Device::Result fail(std::string message) { return { false, std::move(message) }; }
+
+// A payload given inline (JSON text) or as a file.
+std::optional<nlohmann::json> readPayload(const std::string& source, std::string& error)
+{
+    std::string text = source;
+    const bool inlineJSON = !source.empty() && (source.front() == '{' || source.front() == '[');
+    if (!inlineJSON) {
+        std::ifstream file(source);
+        if (!file) {
+            error = "cannot read the push payload file '" + source + "'";
+            return std::nullopt;
+        }
+        std::ostringstream contents;
+        contents << file.rdbuf();
+        text = contents.str();
+    }
+    std::string reason;
+    auto payload = RemoteNotificationService::payloadFromText(text, &reason);
+    if (!payload)
+        error = "bad push payload '" + source + "': " + reason;
+    return payload;
+}
+
+std::optional<std::vector<std::uint8_t>> bytesFromHex(const std::string& hex)
+{
+    if (hex.empty() || hex.size() % 2 != 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        auto digit = [](char c) -> int {
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
+            return -1;
+        };
+        int high = digit(hex[i]), low = digit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    }
+    return bytes;
+}
+
+const char* const notRegistered = "the application has not registered for remote notifications";
+
+const bool registered = [] {
+    Device::registerCommand("push", "push <active | inactive | background> <FILE | {json}>: a notification in that state",
+        [](Device&, const std::vector<std::string>& words, const std::string& rest) {
+            static const std::map<std::string, UIApplicationState> states {
+                { "active", UIApplicationStateActive },
+                { "inactive", UIApplicationStateInactive },
+                { "background", UIApplicationStateBackground },
+            };
+            auto state = words.empty() ? states.end() : states.find(words[0]);
+            if (state == states.end() || words.size() < 2)
+                return fail("usage: push <active | inactive | background> <FILE | {json}>");
+            std::string error;
+            auto payload = readPayload(rest.substr(rest.find(' ') + 1), error);
+            if (!payload)
+                return fail(error);
+            if (!RemoteNotificationService::deliver(*payload, state->second))
+                return fail(notRegistered);
+            return ok();
+        });
+    Device::registerCommand("pushtoken", "pushtoken <HEX>: the push service answers the registration with that token",
+        [](Device&, const std::vector<std::string>& words, const std::string&) {
+            auto token = words.size() == 1 ? bytesFromHex(words[0]) : std::nullopt;
+            if (!token)
+                return fail("usage: pushtoken <HEX> (an even number of hex digits)");
+            if (!RemoteNotificationService::answerRegistration(*token))
+                return fail(notRegistered);
+            return ok();
+        });
+    Device::registerCommand("pushfail", "pushfail [reason]: the push service refuses the registration",
+        [](Device&, const std::vector<std::string>&, const std::string& rest) {
+            auto error = std::make_shared<NSError>();
+            error->domain = "NSCocoaErrorDomain";
+            error->code = 3010;
+            error->localizedDescription = rest.empty() ? "remote notifications are not supported" : rest;
+            if (!RemoteNotificationService::failRegistration(error))
+                return fail(notRegistered);
+            return ok();
+        });
+    return true;
+}();
+
+}
+
+std::optional<nlohmann::json> Device::launchOptions() const
+{
+    if (!m_options.launchPush)
+        return std::nullopt;
+    std::string error;
+    auto payload = readPayload(*m_options.launchPush, error);
+    if (!payload) {
+        // The application still starts, as the user would have started it: without a notification.
+        std::cerr << error << "; launching without it" << std::endl;
+        return std::nullopt;
+    }
+    return RemoteNotificationService::launchOptionsWithNotification(*payload);
+}

@@ -1,0 +1,197 @@
+#include "AppScenario.h"
+
+#include "Models/QvModelPushMessage.h"
+#include "Networking/QvNetworking.h"
+#include "Order/OrderListItemModel.h"
+#include "Storage/QvLog.h"
+#include "Storage/QvPersistence.h"
+#include "StandInScreens.h"
+
+#include "device/SystemEvents.h"
+#include "foundation/RunLoop.h"
+#include "services/banner/JDStatusBarNotification.h"
+#include "services/log/DDLog.h"
+#include "services/log/DDMemoryLogger.h"
+#include "services/push/RemoteNotificationService.h"
+#include "ui/UIAlertView.h"
+#include "ui/UIApplication.h"
+#include "ui/UINavigationController.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace scenario {
+namespace {
+
+const char* const kCheckUpdatePath = "merchant-service/interface/version/checkUpdate.do";
+
+// The application end to end with the push service and the update check: the detail screens
+// and the home page stand in for the ones other parts provide (the home page replays the pending
+// push as it loads). The process's end is recorded, not done.
+class PushScenario : public AppScenario {
+protected:
+    void SetUp() override
+    {
+        JDStatusBarNotification::dismiss();
+        QvPersistence::resetForTesting();
+        UIApplication::setExitHandler([this](int status) { exitStatuses.push_back(status); });
+        AppScenario::SetUp();
+    }
+    void TearDown() override
+    {
+        AppScenario::TearDown();
+        UIApplication::setExitHandler(nullptr);
+        JDStatusBarNotification::dismiss();
+        QvPersistence::resetForTesting();
+        DDLog::flushLog();
+        DDLog::removeLogger(memory);
+    }
+    void beforeLaunch() override
+    {
+        memory->setLogFormatter(std::make_shared<QvLog>());
+        DDLog::addLogger(memory);
+    }
+
+    // Log lines in order, each a message without its time.
+    std::vector<std::string> logLines()
+    {
+        DDLog::flushLog();
+        return memory->lines();
+    }
+    // The index of the first line containing `text`, or -1.
+    long lineIndex(const std::vector<std::string>& lines, const std::string& text)
+    {
+        auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return found == lines.end() ? -1 : static_cast<long>(found - lines.begin());
+    }
+
+    static std::string orderPayload(const std::string& orderId, int orderType)
+    {
+        return nlohmann::json { { "aps", { { "alert", "您有新的订单" } } }, { "pushType", "1" }, { "orderId", orderId },
+            { "orderType", orderType } }
+            .dump();
+    }
+
+    ScopedStoryboard orderStoryboard { "Order", defineStandInOrderStoryboard };
+    ScopedStoryboard mainPageStoryboard { "MainPage", defineReplayingMainPageStoryboard };
+    std::shared_ptr<DDMemoryLogger> memory = std::make_shared<DDMemoryLogger>();
+    std::vector<int> exitStatuses;
+};
+
+class LaunchedFromAnOrderNotification : public PushScenario {
+protected:
+    void beforeLaunch() override
+    {
+        PushScenario::beforeLaunch();
+        launchOptions = RemoteNotificationService::launchOptionsWithNotification(nlohmann::json::parse(orderPayload("1506010000729", 1)));
+    }
+};
+
+TEST_F(LaunchedFromAnOrderNotification, TheLaunchRunsInOrderAndTheFirstHomePageOpensTheOrder)
+{
+    // Logging, the client, push registration, the launching notification, the update check,
+    // then the sign-in screen.
+    ASSERT_TRUE(service.waitForRequests(kCheckUpdatePath, 1, 10));
+    auto lines = logLines();
+    const long client = lineIndex(lines, "net create client");
+    const long intake = lineIndex(lines, "get pushuserInfo(isLaunch=1 - hasLogin=0)");
+    const long check = lineIndex(lines, "net request====>\nURL:" + service.baseUrl() + kCheckUpdatePath);
+    ASSERT_GE(client, 0);
+    EXPECT_LT(client, intake);
+    EXPECT_LT(intake, check);
+    EXPECT_TRUE(RemoteNotificationService::isRegistered(*UIApplication::sharedApplication()));
+    EXPECT_TRUE(loginScreen());
+    EXPECT_EQ(rootNavigation()->viewControllers().size(), 1u) << "the notification waits for a sign-in";
+    EXPECT_TRUE(delegate->hasLaunchPushContent());
+
+    signIn("demo", "demo123");
+    run("wait 1");
+    auto stack = rootNavigation()->viewControllers();
+    ASSERT_EQ(stack.size(), 3u) << device->render();
+    EXPECT_EQ(stack[1]->className(), "QvHomePageViewController");
+    auto screen = std::dynamic_pointer_cast<StandInOrderScreen>(stack[2]);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->identifier, "DeliveryOrderViewController");
+    EXPECT_TRUE(screen->appearedAnimated);
+    EXPECT_EQ(screen->itemModel->order()->orderId(), NSNumber(1506010000729LL));
+    run("expect == DeliveryOrderViewController ==");
+    EXPECT_FALSE(delegate->unhandlePushContent());
+    EXPECT_FALSE(JDStatusBarNotification::isVisible());
+}
+
+using PushWhileRunning = PushScenario;
+
+TEST_F(PushWhileRunning, TheDeviceAnswersTheRegistrationAndDeliversNotificationsInTheirStates)
+{
+    run("pushtoken 0aff00");
+    signIn("demo", "demo123");
+    auto signin = service.lastRequest(kSigninPath);
+    ASSERT_TRUE(signin);
+    EXPECT_EQ((*signin)["body"].value("deviceToken", ""), "0AFF00") << "the sign-in sends the token";
+    DDLog::flushLog();
+    EXPECT_FALSE(memory->containsText("0AFF00")) << "the token stays out of the log";
+
+    run("push active " + orderPayload("1506010000766", 1));
+    run("expect ▔▔ banner!: 您有新的订单 ▔▔");
+    run("wait 3");
+    run("absent banner");
+
+    run("push background {\"aps\": {\"alert\": \"系统维护通知\"}, \"messageId\": 88}");
+    run("expect 系统维护通知");
+    run("state active");
+    run("push inactive " + orderPayload("1506010001099", 5));
+    run("wait 1");
+    run("expect == TransChargeViewController ==");
+    EXPECT_EQ(QvPersistence::instance()->getPushNotificationsLast(), nullptr) << "nothing is stored once signed in";
+
+    EXPECT_FALSE(device->execute("push active [1,2]").ok);
+    EXPECT_FALSE(device->execute("push sideways {}").ok);
+    EXPECT_FALSE(device->execute("push active /no/such/payload.json").ok);
+    EXPECT_FALSE(device->execute("pushtoken 0g").ok);
+
+    run("pushfail no push here");
+    DDLog::flushLog();
+    EXPECT_TRUE(memory->containsText("didFailToRegisterForRemoteNotificationsWithError: Error Domain=NSCocoaErrorDomain Code=3010 \"no push here\""));
+    EXPECT_EQ(delegate->deviceToken(), "0AFF00") << "a refusal keeps the token";
+}
+
+TEST_F(PushWhileRunning, MessagesBeforeTheFirstSignInAreStoredAndReplayedByTheHomePage)
+{
+    run("push active {\"aps\": {\"alert\": \"早到的消息\"}, \"messageId\": \"123abc\", \"userId\": 42}");
+    run("absent banner");
+    auto stored = QvPersistence::instance()->getPushNotificationsLast();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->messageId(), NSNumber(123));
+    EXPECT_EQ(stored->userId(), "42");
+
+    signIn("demo", "demo123");
+    run("expect ▔▔ banner!: 早到的消息 ▔▔");
+}
+
+class OfferedAnUpdate : public PushScenario {
+protected:
+    void beforeLaunch() override
+    {
+        PushScenario::beforeLaunch();
+        // An older build of the same kind (the last component picks the settings entry).
+        bundle->writeInfo(TestBundle::info("0.9.0.3"));
+    }
+};
+
+TEST_F(OfferedAnUpdate, AcceptingOpensTheInstallationLinkAndEndsTheProcessWithStatusZero)
+{
+    std::ostringstream out;
+    SystemEvents::installExitReport(out, [this](int status) { exitStatuses.push_back(status); });
+    ASSERT_TRUE(RunLoop::main().waitUntil([] { return !UIAlertView::shownAlerts().empty(); }, 10)) << "no update alert";
+    run("expect 发现新版本V1.0.0，是否下载更新？");
+    run("expect [0] 取消");
+    run("alert 确定");
+    const std::string link = "itms-services:///?action=download-manifest;url=" + service.baseUrl() + "download/manifest.plist";
+    EXPECT_EQ(UIApplication::sharedApplication()->openedURLs(), std::vector<std::string> { link });
+    EXPECT_EQ(exitStatuses, std::vector<int> { 0 });
+    EXPECT_NE(out.str().find("⇗ opened " + link + "\n■ the application ended with status 0"), std::string::npos) << out.str();
+    run("expect ⇗ opened " + link);
+}
+
+} // namespace
+} // namespace scenario
