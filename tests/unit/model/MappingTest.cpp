@@ -209,7 +209,7 @@ TEST(Mapping, FaultyClassDeclarationsAreReportedAndNeverThrow)
 namespace {
 class TestThreaded : public QvModelPkgBase {
     MTL_MODEL(TestThreaded, QvModelPkgBase)
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey({ { "rows", "body.list" } }); }
+    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey<Self>({ { "rows", "body.list" } }); }
     std::optional<std::vector<std::shared_ptr<TestOperation>>> rows;
 };
 MTL_MODEL_IMPLEMENTATION(TestThreaded)
