@@ -1,4 +1,5 @@
 #include "MerchantTestSupport.h"
+#include "ReplyFixture.h"
 
 #include "Home/QvModelMainPageInfo.h"
 #include "Order/OrderListModel.h"
@@ -28,16 +29,7 @@ struct Coverage {
         for (const auto& key : cls.propertyKeys()) {
             if (key == "head")
                 continue;
-            const std::string path = *cls.JSONKeyPathForPropertyKey(key);
-            const json* value = &object;
-            for (std::string::size_type start = 0; value;) {
-                auto dot = path.find('.', start);
-                std::string step = path.substr(start, dot - start);
-                value = value->is_object() && value->contains(step) ? &(*value)[step] : nullptr;
-                if (dot == std::string::npos)
-                    break;
-                start = dot + 1;
-            }
+            const json* value = valueAtKeyPath(object, *cls.JSONKeyPathForPropertyKey(key));
             if (value && !value->is_null())
                 ++seen[key];
             else

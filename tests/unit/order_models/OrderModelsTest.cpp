@@ -41,22 +41,6 @@ MTLKeyPaths withHead(MTLKeyPaths table)
     return table;
 }
 
-const json* valueAtPath(const json& object, const std::string& path)
-{
-    const json* value = &object;
-    std::string::size_type start = 0;
-    while (true) {
-        auto dot = path.find('.', start);
-        std::string step = path.substr(start, dot - start);
-        if (!value->is_object() || !value->contains(step))
-            return nullptr;
-        value = &(*value)[step];
-        if (dot == std::string::npos)
-            return value;
-        start = dot + 1;
-    }
-}
-
 // Every plain property of a record filled from its key, with the value the JSON holds there.
 void expectEveryFieldFilled(const MTLModel& model, const json& object, const std::string& where)
 {
@@ -64,7 +48,7 @@ void expectEveryFieldFilled(const MTLModel& model, const json& object, const std
     for (const auto& key : cls.propertyKeys()) {
         if (key == "head")
             continue;
-        const json* value = valueAtPath(object, *cls.JSONKeyPathForPropertyKey(key));
+        const json* value = valueAtKeyPath(object, *cls.JSONKeyPathForPropertyKey(key));
         ASSERT_TRUE(value) << where << "." << key << ": the fixture lacks it";
         if (value->is_primitive())
             EXPECT_EQ(model.valueForKey(key), *value) << where << "." << key;
