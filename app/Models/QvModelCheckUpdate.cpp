@@ -13,7 +13,7 @@ void QvModelCheckUpdate::declareProperties(MTLPropertyList& properties)
 
 std::optional<MTLKeyPaths> QvModelCheckUpdate::JSONKeyPathsByPropertyKey()
 {
-    return ExtendJSONKeyPathsByPropertyKey({
+    return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "isForce", "body.isForce" },
         { "hasNewVersion", "body.hasNewVersion" },
         { "versionInfo", "body.versionInfo" },

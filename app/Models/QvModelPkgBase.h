@@ -1,7 +1,7 @@
 #pragma once
 // The base of every response model, of the order sub-records and of the search-history model:
 // `head` from the member "head". A subclass writes its key table as
-//   return ExtendJSONKeyPathsByPropertyKey({ { "token", "body.token" }, ... });
+//   return ExtendJSONKeyPathsByPropertyKey<Self>({ { "token", "body.token" }, ... });
 // It has no key table of its own: used directly as a response model, it maps only `head`, by
 // its name.
 
@@ -11,6 +11,7 @@
 #include "services/model/MTLValueTransformer.h"
 
 #include <memory>
+#include <type_traits>
 
 class QvModelPkgBase : public QvModelBase {
     MTL_MODEL(QvModelPkgBase, QvModelBase)
@@ -18,11 +19,15 @@ class QvModelPkgBase : public QvModelBase {
     static MTLKeyPaths JSONKeyPathsByPropertyKeyBase() { return { { "head", "head" } }; }
 
     // A new table: the receiving class's base table with `entries` over it. The base table is
-    // never changed. Receiver is the class asked for its base table (a subclass may supply
-    // another one and name itself here).
-    template<typename Receiver = QvModelPkgBase>
+    // never changed. The receiver is the class that asks, which names itself:
+    //   return ExtendJSONKeyPathsByPropertyKey<Self>({ ... });
+    // so that a class supplying another base table (and every class below it) gets its own.
+    // There is no default: a default receiver would quietly read this class's table.
+    template<typename Receiver = void>
     static MTLKeyPaths ExtendJSONKeyPathsByPropertyKey(const MTLKeyPaths& entries)
     {
+        static_assert(!std::is_void_v<Receiver>, "name the receiving class: ExtendJSONKeyPathsByPropertyKey<Self>({ ... })");
+        static_assert(std::is_base_of_v<QvModelPkgBase, Receiver>, "the receiver of ExtendJSONKeyPathsByPropertyKey is a QvModelPkgBase");
         MTLKeyPaths table = Receiver::JSONKeyPathsByPropertyKeyBase();
         for (const auto& [key, path] : entries)
             table.insert_or_assign(key, path);

@@ -17,7 +17,7 @@ void QvModelSignin::declareProperties(MTLPropertyList& properties)
 
 std::optional<MTLKeyPaths> QvModelSignin::JSONKeyPathsByPropertyKey()
 {
-    return ExtendJSONKeyPathsByPropertyKey({
+    return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "token", "body.token" },
         { "store", "body.store" },
         { "sysUser", "body.sysUser" },

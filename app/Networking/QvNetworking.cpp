@@ -1,10 +1,14 @@
 #include "Networking/QvNetworking.h"
 
 #include "AppDelegate.h"
+#include "Home/QvModelMainPageInfo.h"
 #include "Models/ErrorResponse.h"
 #include "Models/QvModelCheckUpdate.h"
 #include "Models/QvModelPkgBase.h"
 #include "Models/QvModelSignin.h"
+#include "Order/OrderListModel.h"
+#include "Order/QvOrderDetail.h"
+#include "Order/QvdeliverCompanyModel.h"
 #include "QvKit/QvUtility.h"
 #include "Storage/QvSetting.h"
 
@@ -119,8 +123,15 @@ OVCHTTPSessionManager::ModelClassTable QvNetworking::modelClassesByResourcePath(
     ModelClassTable table {
         { "merchant-service/interface/version/checkUpdate.do", &QvModelCheckUpdate::modelClass() },
         { "merchant-service/interface/sysuser/storeOpSignin.do", &QvModelSignin::modelClass() },
+        { "merchant-service/interface/system/getMainPageInfoForMerchant.do", &QvModelMainPageInfo::modelClass() },
+        { "merchant-service/interface/order/getOrderDetailByIdForMerchant.do", &QvOrderDetail::modelClass() },
+        { "merchant-service/interface/order/getPostAndPickUpOrdersForMerchant.do", &OrderListModel::modelClass() },
+        { "merchant-service/interface/order/getQuickPassOrdersForMerchant.do", &OrderListModel::modelClass() },
+        { "merchant-service/interface/order/getRechargOrdersForMerchant.do", &OrderListModel::modelClass() },
+        { "merchant-service/interface/order/searchOrdersForMerchant.do", &OrderListModel::modelClass() },
         { "merchant-service/interface/order/doRechargeOrder.do", &QvModelPkgBase::modelClass() },
         { "merchant-service/interface/pickup/pickupByCode.do", &QvModelPkgBase::modelClass() },
+        { "merchant-service/interface/order/getMerchantExpressList.do", &QvdeliverCompanyModel::modelClass() },
         { "merchant-service/interface/order/doDeliver.do", &QvModelPkgBase::modelClass() },
     };
     DDLogVerbose("net set map\n{}", printedTable(table));

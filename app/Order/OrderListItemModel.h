@@ -1,18 +1,25 @@
 #pragma once
-// One order as lists show it, and what every order detail screen is given as "itemModel".
-// Only the order record so far.
+// One row of an order list: the order and its delivery or pickup record. It is also what every
+// order detail screen and the ship screen are given as `itemModel`; push routing builds one that
+// carries only the order id.
 
 #include "Models/QvModelPkgBase.h"
+#include "Models/QvModelProperty.h"
 #include "Order/QvOrderModle.h"
+#include "Order/QvOrderPostModel.h"
+
+#include "services/model/MTLValueTransformer.h"
 
 #include <memory>
+#include <optional>
 
 class OrderListItemModel : public QvModelPkgBase {
     MTL_MODEL(OrderListItemModel, QvModelPkgBase)
 
-    const std::shared_ptr<QvOrderModle>& order() const { return m_order; }
-    void setOrder(std::shared_ptr<QvOrderModle> order) { m_order = std::move(order); }
+    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static MTLValueTransformerPtr orderJSONTransformer();
+    static MTLValueTransformerPtr orderPostJSONTransformer();
 
-private:
-    std::shared_ptr<QvOrderModle> m_order;
+    QV_PROPERTY(std::shared_ptr<QvOrderModle>, order, setOrder)
+    QV_PROPERTY(std::shared_ptr<QvOrderPostModel>, orderPost, setOrderPost)
 };

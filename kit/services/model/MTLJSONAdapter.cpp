@@ -14,7 +14,7 @@ std::shared_ptr<MTLModel> MTLJSONAdapter::modelOfClass(const MTLModelClass& mode
 MTLValueTransformerPtr MTLJSONAdapter::dictionaryTransformerWithModelClass(const MTLModelClass& modelClass)
 {
     const MTLModelClass* cls = &modelClass;
-    return MTLValueTransformer::transformerUsingForwardBlock([cls](const nlohmann::json& value) -> std::any {
+    return MTLValueTransformer::modelTransformer(modelClass, MTLValueTransformer::ModelShape::Object, [cls](const nlohmann::json& value) -> std::any {
         if (auto model = cls->modelFromJSON(value))
             return model;
         return {};
@@ -24,7 +24,7 @@ MTLValueTransformerPtr MTLJSONAdapter::dictionaryTransformerWithModelClass(const
 MTLValueTransformerPtr MTLJSONAdapter::arrayTransformerWithModelClass(const MTLModelClass& modelClass)
 {
     const MTLModelClass* cls = &modelClass;
-    return MTLValueTransformer::transformerUsingForwardBlock([cls](const nlohmann::json& value) -> std::any {
+    return MTLValueTransformer::modelTransformer(modelClass, MTLValueTransformer::ModelShape::Array, [cls](const nlohmann::json& value) -> std::any {
         if (!value.is_array())
             return {};
         std::vector<std::shared_ptr<MTLModel>> models;

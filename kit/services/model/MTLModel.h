@@ -59,11 +59,13 @@ protected:
     MTLModel() = default;
 };
 
-// First line of a model class's body: its class object, its name and its property list.
-// Leaves the class in public access.
+// First line of a model class's body: its class object, its name and its property list, and
+// the aliases Superclass and Self. Leaves the class in public access.
 #define MTL_MODEL(Class, Super)                                                    \
 public:                                                                            \
     using Superclass = Super;                                                      \
+    /* The class itself, for class operations that must ask their receiver. */    \
+    using Self = Class;                                                            \
     static const MTLModelClass& modelClass();                                      \
     const MTLModelClass& classObject() const override { return modelClass(); }     \
     std::string className() const override { return #Class; }                      \

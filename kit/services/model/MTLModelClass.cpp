@@ -115,6 +115,9 @@ std::shared_ptr<MTLModel> MTLModelClass::modelFromJSON(const nlohmann::json& jso
             if (!value || value->is_null())
                 continue;
             if (entry.transformer) {
+                const MTLModelClass* modelClass = entry.transformer->modelClass();
+                if (modelClass && entry.property->setModelsFromJSON(*model, *modelClass, entry.transformer->modelShape(), *value))
+                    continue;
                 std::any transformed = entry.transformer->transformedValue(*value);
                 if (transformed.has_value())
                     entry.property->setTransformedValue(*model, transformed);

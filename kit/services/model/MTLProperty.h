@@ -11,6 +11,7 @@
 #include <string>
 
 class MTLModel;
+class MTLModelClass;
 
 class MTLProperty {
 public:
@@ -27,6 +28,11 @@ public:
     virtual void setJSONValue(MTLModel& model, const nlohmann::json& value) const = 0;
     // What the property's transformer made (never empty).
     virtual void setTransformedValue(MTLModel& model, const std::any& value) const = 0;
+    // The models a model transformer of `modelClass` would make from the JSON value, built
+    // straight into a nested-model or model-list property; false when the property is of
+    // another type or the shape does not fit it, and the transformer must run instead.
+    virtual bool setModelsFromJSON(MTLModel& model, const MTLModelClass& modelClass, MTLValueTransformer::ModelShape shape,
+        const nlohmann::json& value) const = 0;
     // A value from a dictionary of property values (never null).
     virtual void setDictionaryValue(MTLModel& model, const nlohmann::json& value) const = 0;
 

@@ -30,6 +30,15 @@ public:
             Traits::fromAny(slot(model), value);
     }
 
+    bool setModelsFromJSON(MTLModel& model, const MTLModelClass& modelClass, MTLValueTransformer::ModelShape shape,
+        const nlohmann::json& value) const override
+    {
+        if constexpr (requires(V& v) { Traits::fromModelJSON(v, modelClass, shape, value); })
+            return Traits::fromModelJSON(slot(model), modelClass, shape, value);
+        else
+            return false;
+    }
+
     void setDictionaryValue(MTLModel& model, const nlohmann::json& value) const override
     {
         Traits::fromDictionary(slot(model), value);

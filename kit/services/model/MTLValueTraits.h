@@ -13,6 +13,7 @@
 #include "foundation/NSNumber.h"
 #include "services/model/MTLModel.h"
 #include "services/model/MTLModelClass.h"
+#include "services/model/MTLValueTransformer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -140,6 +141,15 @@ struct MTLValueTraits<std::shared_ptr<T>> {
         if (auto m = std::dynamic_pointer_cast<T>(MTLModelClass::modelFromDictionaryValue(T::modelClass(), j)))
             v = std::move(m);
     }
+    // What a dictionary transformer of `cls` gives, without the detour through std::any.
+    static bool fromModelJSON(Value& v, const MTLModelClass& cls, MTLValueTransformer::ModelShape shape, const nlohmann::json& j)
+    {
+        if (shape != MTLValueTransformer::ModelShape::Object)
+            return false;
+        if (auto m = std::dynamic_pointer_cast<T>(cls.modelFromJSON(j)))
+            v = std::move(m);
+        return true;
+    }
     static void fromAny(Value& v, const std::any& a)
     {
         if (auto* m = std::any_cast<std::shared_ptr<MTLModel>>(&a)) {
@@ -183,6 +193,23 @@ struct MTLValueTraits<std::optional<std::vector<std::shared_ptr<T>>>> {
     }
     static void fromJSON(Value& v, const nlohmann::json& j) { fromArray(v, j, Element::fromJSON); }
     static void fromDictionary(Value& v, const nlohmann::json& j) { fromArray(v, j, Element::fromDictionary); }
+    // What an array transformer of `cls` gives, without the detour through std::any: elements
+    // that make no model, or no T, are left out.
+    static bool fromModelJSON(Value& v, const MTLModelClass& cls, MTLValueTransformer::ModelShape shape, const nlohmann::json& j)
+    {
+        if (shape != MTLValueTransformer::ModelShape::Array)
+            return false;
+        if (!j.is_array())
+            return true;
+        std::vector<std::shared_ptr<T>> list;
+        list.reserve(j.size());
+        for (const auto& element : j) {
+            if (auto m = std::dynamic_pointer_cast<T>(cls.modelFromJSON(element)))
+                list.push_back(std::move(m));
+        }
+        v = std::move(list);
+        return true;
+    }
     static void fromAny(Value& v, const std::any& a)
     {
         auto* models = std::any_cast<std::vector<std::shared_ptr<MTLModel>>>(&a);

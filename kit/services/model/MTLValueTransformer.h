@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class MTLModelClass;
 class MTLValueTransformer;
 using MTLValueTransformerPtr = std::shared_ptr<const MTLValueTransformer>;
 
@@ -16,6 +17,14 @@ public:
     using Block = std::function<std::any(const nlohmann::json& value)>;
 
     static MTLValueTransformerPtr transformerUsingForwardBlock(Block block);
+
+    // A transformer that builds models of one class, from a JSON object or from an array of
+    // them (MTLJSONAdapter makes these). The mapping layer then builds the models straight
+    // into a property of a matching type, and uses the block only for other properties.
+    enum class ModelShape { Object, Array };
+    static MTLValueTransformerPtr modelTransformer(const MTLModelClass& modelClass, ModelShape shape, Block block);
+    const MTLModelClass* modelClass() const { return m_modelClass; }
+    ModelShape modelShape() const { return m_modelShape; }
 
     // Never throws: a block that fails gives an empty result.
     std::any transformedValue(const nlohmann::json& value) const;
@@ -27,4 +36,6 @@ private:
     }
 
     Block m_block;
+    const MTLModelClass* m_modelClass { nullptr };
+    ModelShape m_modelShape { ModelShape::Object };
 };

@@ -146,9 +146,9 @@ TEST_F(MerchantServiceTest, ListsPageNewestFirstWithHasMore)
     json second = listPage(postListPath, demo, 10, 1, 1)["body"]["orderList"];
     ASSERT_EQ(first["list"].size(), 10u);
     EXPECT_TRUE(first["hasMore"]);
-    ASSERT_EQ(second["list"].size(), 2u);
+    ASSERT_EQ(second["list"].size(), 4u);
     EXPECT_FALSE(second["hasMore"]);
-    EXPECT_TRUE(listPage(postListPath, demo, 12, 1, 1)["body"]["orderList"]["list"].empty());
+    EXPECT_TRUE(listPage(postListPath, demo, 14, 1, 1)["body"]["orderList"]["list"].empty());
 
     std::set<std::int64_t> ids;
     std::string previousTime = "9999";
@@ -162,7 +162,7 @@ TEST_F(MerchantServiceTest, ListsPageNewestFirstWithHasMore)
             ids.insert(order["orderId"].get<std::int64_t>());
         }
     }
-    EXPECT_EQ(ids.size(), 12u);
+    EXPECT_EQ(ids.size(), 14u);
 
     json badPage = post(postListPath, { { "startIdx", -1 }, { "pageSize", 10 } }, demo);
     EXPECT_EQ(badPage["head"]["status"], 301);
@@ -221,7 +221,7 @@ TEST_F(MerchantServiceTest, HomePageCountsPerCategory)
 {
     std::string demo = signIn("demo", "demo123");
     json reply = post(homePath, { { "menuList", { 1, 2, 3, 4, 5, 6, 7 } } }, demo);
-    const int expected[] = { 12, 3, 3, 17, 6, 5, 4 };
+    const int expected[] = { 14, 3, 3, 19, 6, 5, 4 };
     for (int menuId = 1; menuId <= 7; ++menuId)
         EXPECT_EQ(countOf(reply, menuId), expected[menuId - 1]) << "menu " << menuId;
 
@@ -230,4 +230,43 @@ TEST_F(MerchantServiceTest, HomePageCountsPerCategory)
 
     std::string tea = signIn("tea", "tea123");
     EXPECT_EQ(countOf(post(homePath, { { "menuList", { 1 } } }, tea), 1), 2);
+}
+
+TEST_F(MerchantServiceTest, EachCountIsTheRowsItsListPagesThrough)
+{
+    // The home page's categories: the list path each opens and the filters it posts.
+    struct Category {
+        int menuId;
+        const char* path;
+        int pageType;
+        int postType;
+    };
+    const Category categories[] = {
+        { 1, postListPath, 1, 1 }, { 2, postListPath, 1, 2 }, { 3, rechargeListPath, 1, 0 }, { 4, postListPath, 0, 1 },
+        { 5, postListPath, 0, 2 }, { 6, rechargeListPath, 0, 0 }, { 7, quickListPath, 0, 0 },
+    };
+    for (const char* user : { "demo", "boss", "tea" }) {
+        std::string token = signIn(user, std::string(user) + "123");
+        json counts = post(homePath, { { "menuList", { 1, 2, 3, 4, 5, 6, 7 } } }, token);
+        ASSERT_EQ(counts["head"]["status"], 200) << user;
+        for (const auto& c : categories) {
+            std::set<std::int64_t> ids;
+            int startIdx = 0;
+            for (int pages = 0; pages < 10; ++pages) {
+                json page = listPage(c.path, token, startIdx, c.pageType, c.postType)["body"]["orderList"];
+                const size_t rows = page["list"].size();
+                for (const auto& row : page["list"])
+                    ids.insert(row["order"]["orderId"].get<std::int64_t>());
+                startIdx += static_cast<int>(rows);
+                // More is promised exactly when a full page came and rows remain.
+                if (!page["hasMore"].get<bool>()) {
+                    EXPECT_LE(rows, 10u) << user << " menu " << c.menuId;
+                    break;
+                }
+                EXPECT_EQ(rows, 10u) << user << " menu " << c.menuId << " page " << pages;
+            }
+            EXPECT_EQ(static_cast<int>(ids.size()), startIdx) << user << " menu " << c.menuId << ": a row came twice";
+            EXPECT_EQ(countOf(counts, c.menuId), startIdx) << user << " menu " << c.menuId;
+        }
+    }
 }

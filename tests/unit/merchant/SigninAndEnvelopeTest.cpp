@@ -177,7 +177,7 @@ TEST_F(MerchantServiceTest, EveryInterfaceAnswersItsReplyShape)
             "/body/sysUser/sysUserId" },
         { homePath, { { "menuList", { 1, 2, 3, 4, 5, 6, 7 } } }, "/body/menuList/6/orderCount" },
         { detailPath, { { "orderId", pickupAwaiting } }, "/body/pickUp/name" },
-        { postListPath, { { "startIdx", 0 }, { "pageSize", 10 }, { "pageType", 0 }, { "postType", 0 } },
+        { postListPath, { { "startIdx", 0 }, { "pageSize", 10 }, { "pageType", 1 }, { "postType", 2 } },
             "/body/orderList/list/0/orderPost/starPickUpCode" },
         { quickListPath, { { "startIdx", 0 }, { "pageSize", 10 }, { "pageType", 0 }, { "postType", 0 } },
             "/body/orderList/hasMore" },

@@ -171,6 +171,48 @@ TEST(Mapping, TransformerFactoriesBuildModelsAndListsOnlyFromTheirShapes)
 }
 
 namespace {
+// Model transformers on properties they do not fit: another class, the other shape, no model.
+class TestMismatched : public QvModelBase {
+    MTL_MODEL(TestMismatched, QvModelBase)
+    static MTLValueTransformerPtr storeJSONTransformer() { return MTLJSONAdapter::dictionaryTransformerWithModelClass(TestOperation::modelClass()); }
+    static MTLValueTransformerPtr storesJSONTransformer() { return MTLJSONAdapter::dictionaryTransformerWithModelClass(TestStore::modelClass()); }
+    static MTLValueTransformerPtr ownerJSONTransformer() { return MTLJSONAdapter::arrayTransformerWithModelClass(TestStore::modelClass()); }
+    static MTLValueTransformerPtr rawJSONTransformer() { return MTLJSONAdapter::dictionaryTransformerWithModelClass(TestStore::modelClass()); }
+    static MTLValueTransformerPtr rowsJSONTransformer() { return MTLJSONAdapter::arrayTransformerWithModelClass(TestReplyChild::modelClass()); }
+    std::shared_ptr<TestStore> store;
+    std::optional<std::vector<std::shared_ptr<TestStore>>> stores;
+    std::shared_ptr<TestStore> owner;
+    std::optional<nlohmann::json> raw;
+    std::optional<std::vector<std::shared_ptr<TestReply>>> rows; // a subclass's models fit
+};
+MTL_MODEL_IMPLEMENTATION(TestMismatched)
+void TestMismatched::declareProperties(MTLPropertyList& properties)
+{
+    properties.add("store", &TestMismatched::store, storeJSONTransformer);
+    properties.add("stores", &TestMismatched::stores, storesJSONTransformer);
+    properties.add("owner", &TestMismatched::owner, ownerJSONTransformer);
+    properties.add("raw", &TestMismatched::raw, rawJSONTransformer);
+    properties.add("rows", &TestMismatched::rows, rowsJSONTransformer);
+}
+}
+
+TEST(Mapping, ModelTransformersFillOnlyPropertiesTheirModelsFit)
+{
+    auto model = MTLJSONAdapter::modelOfClass<TestMismatched>(nlohmann::json::parse(R"({
+        "store": {"name": "s"}, "stores": [{"name": "s"}], "owner": [{"name": "o"}], "raw": {"name": "r"},
+        "rows": [{"extra": "x"}, 3, {"extra": "y"}]
+    })"));
+    ASSERT_TRUE(model);
+    EXPECT_FALSE(model->store);
+    EXPECT_FALSE(model->stores);
+    EXPECT_FALSE(model->owner);
+    EXPECT_FALSE(model->raw);
+    ASSERT_TRUE(model->rows);
+    ASSERT_EQ(model->rows->size(), 2u);
+    EXPECT_EQ(std::dynamic_pointer_cast<TestReplyChild>((*model->rows)[1])->extra, "y");
+}
+
+namespace {
 // A transformer that throws, and a key table that names a property the class does not have.
 class TestFaulty : public QvModelBase {
     MTL_MODEL(TestFaulty, QvModelBase)
@@ -209,7 +251,7 @@ TEST(Mapping, FaultyClassDeclarationsAreReportedAndNeverThrow)
 namespace {
 class TestThreaded : public QvModelPkgBase {
     MTL_MODEL(TestThreaded, QvModelPkgBase)
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey({ { "rows", "body.list" } }); }
+    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey<Self>({ { "rows", "body.list" } }); }
     std::optional<std::vector<std::shared_ptr<TestOperation>>> rows;
 };
 MTL_MODEL_IMPLEMENTATION(TestThreaded)

@@ -5,6 +5,7 @@
 #include "Models/QvModelPkgBase.h"
 
 #include "services/model/MTLJSONAdapter.h"
+#include "services/model/MTLPropertyList.h"
 
 #include "foundation/NSDateFormatter.h"
 
@@ -72,13 +73,13 @@ TEST(ResponseHead, SubRecordOfThePkgFamilyHasNoHead)
 
 TEST(ExtendJSONKeyPaths, EmptyEntriesGiveTheBaseTable)
 {
-    EXPECT_EQ(QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey({}), (MTLKeyPaths { { "head", "head" } }));
+    EXPECT_EQ(QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey<QvModelPkgBase>({}), (MTLKeyPaths { { "head", "head" } }));
 }
 
 TEST(ExtendJSONKeyPaths, EachCallGivesItsOwnTableAndTheBaseStaysAsItWas)
 {
-    auto first = QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey({ { "token", "body.token" } });
-    auto second = QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey({ { "token", "body.token" } });
+    auto first = QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey<QvModelPkgBase>({ { "token", "body.token" } });
+    auto second = QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey<QvModelPkgBase>({ { "token", "body.token" } });
     EXPECT_EQ(first, second);
     first["token"] = "changed";
     first.erase("head");
@@ -88,21 +89,60 @@ TEST(ExtendJSONKeyPaths, EachCallGivesItsOwnTableAndTheBaseStaysAsItWas)
 
 TEST(ExtendJSONKeyPaths, GivenHeadEntryReplacesTheBaseEntry)
 {
-    auto table = QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey({ { "head", "body.head" } });
+    auto table = QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey<QvModelPkgBase>({ { "head", "body.head" } });
     EXPECT_EQ(table, (MTLKeyPaths { { "head", "body.head" } }));
 }
 
 namespace {
-// A class that supplies another base table: the extend operation asks the receiving class.
-struct OtherBase : QvModelPkgBase {
+// A family that supplies another base table: the envelope's head lies under "envelope".
+class TestOtherBase : public QvModelPkgBase {
+    MTL_MODEL(TestOtherBase, QvModelPkgBase)
     static MTLKeyPaths JSONKeyPathsByPropertyKeyBase() { return { { "head", "envelope.head" } }; }
+    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey<Self>({ { "token", "body.token" } }); }
+    std::optional<std::string> token;
 };
+MTL_MODEL_IMPLEMENTATION(TestOtherBase)
+void TestOtherBase::declareProperties(MTLPropertyList& properties)
+{
+    properties.add("token", &TestOtherBase::token);
+}
+
+// Below it, a class that declares no base table of its own inherits its parent's.
+class TestOtherBaseChild : public TestOtherBase {
+    MTL_MODEL(TestOtherBaseChild, TestOtherBase)
+    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey<Self>({ { "extra", "body.extra" } }); }
+    std::optional<std::string> extra;
+};
+MTL_MODEL_IMPLEMENTATION(TestOtherBaseChild)
+void TestOtherBaseChild::declareProperties(MTLPropertyList& properties)
+{
+    properties.add("extra", &TestOtherBaseChild::extra);
+}
 }
 
 TEST(ExtendJSONKeyPaths, AsksTheReceivingClassForItsBaseTable)
 {
-    auto table = QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey<OtherBase>({ { "token", "body.token" } });
-    EXPECT_EQ(table, (MTLKeyPaths { { "head", "envelope.head" }, { "token", "body.token" } }));
+    const auto json = nlohmann::json::parse(R"({"head": {"status": 500}, "envelope": {"head": {"status": 200}},
+        "body": {"token": "t", "extra": "x"}})");
+    struct Case {
+        const char* name;
+        const MTLModelClass& cls;
+        MTLKeyPaths expected;
+    };
+    const Case cases[] = {
+        { "the class with another base", TestOtherBase::modelClass(),
+            { { "head", "envelope.head" }, { "token", "body.token" } } },
+        { "its subclass", TestOtherBaseChild::modelClass(),
+            { { "head", "envelope.head" }, { "extra", "body.extra" } } },
+        { "a sibling of the ordinary family", TestRecord::modelClass(),
+            { { "head", "head" }, { "mdescription", "description" } } },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.cls.JSONKeyPathsByPropertyKey(), c.expected) << c.name;
+        auto model = std::dynamic_pointer_cast<QvModelPkgBase>(c.cls.modelFromJSON(json));
+        ASSERT_TRUE(model && model->head()) << c.name;
+        EXPECT_EQ(model->head()->status()->intValue(), c.expected.at("head") == "head" ? 500 : 200) << c.name;
+    }
 }
 
 TEST(ErrorResponse, MapsStatusCodeAndMessage)

@@ -44,7 +44,7 @@ void TestReply::declareProperties(MTLPropertyList& properties)
 
 std::optional<MTLKeyPaths> TestReply::JSONKeyPathsByPropertyKey()
 {
-    return ExtendJSONKeyPathsByPropertyKey({
+    return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "token", "body.token" },
         { "store", "body.store" },
         { "owner", "body.owner" },
@@ -85,5 +85,5 @@ void TestRecord::declareProperties(MTLPropertyList& properties)
 
 std::optional<MTLKeyPaths> TestRecord::JSONKeyPathsByPropertyKey()
 {
-    return ExtendJSONKeyPathsByPropertyKey({ { "mdescription", "description" } });
+    return ExtendJSONKeyPathsByPropertyKey<Self>({ { "mdescription", "description" } });
 }

@@ -2,6 +2,8 @@
 // Small models that exercise every property kind the layer supports, declared the way the
 // application's models are.
 
+#include "ReplyFixture.h"
+
 #include "Models/QvModelBase.h"
 #include "Models/QvModelPkgBase.h"
 
@@ -11,8 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,12 +71,3 @@ class TestRecord : public QvModelPkgBase {
 
     std::optional<std::string> mdescription;
 };
-
-// A reply from tests/fixtures/replies; null when the file is missing or not JSON.
-inline nlohmann::json replyFixture(const std::string& name)
-{
-    std::ifstream file(std::string(QV_TEST_FIXTURES) + "/replies/" + name);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    return json.is_discarded() ? nlohmann::json() : json;
-}

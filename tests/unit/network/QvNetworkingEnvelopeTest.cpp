@@ -2,6 +2,7 @@
 
 #include "Models/ErrorResponse.h"
 #include "Models/QvModelPkgBase.h"
+#include "Order/OrderListModel.h"
 #include "QvKit/QvUtility.h"
 #include "services/model/MTLModelClass.h"
 
@@ -130,6 +131,38 @@ TEST_F(QvNetworkingEnvelopeTest, ReplyIsMappedToTheClassThePathTableNames)
     EXPECT_FALSE(delivery->headMarkedAtCompletion);
     EXPECT_TRUE(QvResponseIsUsable(delivery->response, delivery->error));
     EXPECT_EQ(delivery->calls, 1);
+}
+
+TEST_F(QvNetworkingEnvelopeTest, OrderPathsReachTheirModelsOverTheWire)
+{
+    signIn();
+    const nlohmann::json page = { { "startIdx", 0 }, { "pageSize", 10 }, { "pageType", 1 }, { "postType", 1 }, { "storeId", 0 },
+        { "keyword", "" } };
+    struct Case {
+        const char* path;
+        nlohmann::json body;
+        const char* model;
+    };
+    const Case cases[] = {
+        { "merchant-service/interface/system/getMainPageInfoForMerchant.do", { { "menuList", { 1, 2 } } }, "QvModelMainPageInfo" },
+        { "merchant-service/interface/order/getPostAndPickUpOrdersForMerchant.do", page, "OrderListModel" },
+        { "merchant-service/interface/order/getQuickPassOrdersForMerchant.do", page, "OrderListModel" },
+        { "merchant-service/interface/order/getRechargOrdersForMerchant.do", page, "OrderListModel" },
+        { "merchant-service/interface/order/searchOrdersForMerchant.do", page, "OrderListModel" },
+        { "merchant-service/interface/order/getOrderDetailByIdForMerchant.do", { { "orderId", 1506010000100LL } }, "QvOrderDetail" },
+        { "merchant-service/interface/order/getMerchantExpressList.do", nlohmann::json::object(), "QvdeliverCompanyModel" },
+    };
+    for (const auto& c : cases) {
+        auto delivery = post(c.path, c.body);
+        ASSERT_TRUE(delivery->response && delivery->response->result) << c.path;
+        EXPECT_EQ(delivery->response->result->className(), c.model) << c.path;
+        EXPECT_TRUE(QvResponseIsUsable(delivery->response, delivery->error)) << c.path;
+    }
+    // The pending express list: a full page, with more to come.
+    auto list = std::dynamic_pointer_cast<OrderListModel>(post(cases[1].path, page)->response->result);
+    ASSERT_TRUE(list && list->list());
+    EXPECT_EQ(list->list()->size(), 10u);
+    EXPECT_TRUE(list->hasMore());
 }
 
 TEST_F(QvNetworkingEnvelopeTest, NoBaseAddressFailsEveryRequestWithAnError)

@@ -126,21 +126,24 @@ bool isPending(const json& order)
     }
 }
 
-// The home page's categories by menu id.
-bool inCategory(std::int64_t menuId, const json& order)
-{
-    Kind kind = kindOf(order);
-    switch (menuId) {
-    case 1: return kind == Kind::Express && isPending(order);
-    case 2: return kind == Kind::Pickup && isPending(order);
-    case 3: return kind == Kind::Recharge && isPending(order);
-    case 4: return kind == Kind::Express;
-    case 5: return kind == Kind::Pickup;
-    case 6: return kind == Kind::Recharge;
-    case 7: return kind == Kind::QuickPay;
-    default: return false;
-    }
-}
+// The home page's categories: the list each menu id opens, with the filters it posts. A count
+// is the number of rows that list pages through, so the two never disagree.
+struct Category {
+    std::int64_t menuId;
+    const char* listInterface;
+    std::int64_t pageType;
+    std::int64_t postType;
+};
+
+constexpr Category categories[] = {
+    { 1, "getPostAndPickUpOrdersForMerchant", 1, 1 },
+    { 2, "getPostAndPickUpOrdersForMerchant", 1, 2 },
+    { 3, "getRechargOrdersForMerchant", 1, 0 },
+    { 4, "getPostAndPickUpOrdersForMerchant", 0, 1 },
+    { 5, "getPostAndPickUpOrdersForMerchant", 0, 2 },
+    { 6, "getRechargOrdersForMerchant", 0, 0 },
+    { 7, "getQuickPassOrdersForMerchant", 0, 0 },
+};
 
 bool inListOf(const std::string& interfaceName, const json& order)
 {
@@ -543,48 +546,35 @@ MerchantBook::Order* MerchantBook::findOrder(const Operator& op, std::int64_t or
 Reply MerchantBook::mainPageInfo(const Operator& op, const json& body) const
 {
     json menus = body.contains("menuList") && body["menuList"].is_array() ? body["menuList"] : op.menuList;
-    std::vector<std::int64_t> menuIds;
+    std::vector<const Category*> asked;
     for (const auto& element : menus) {
         auto id = integerOf(element);
-        if (id && *id >= 1 && *id <= 7 && std::find(menuIds.begin(), menuIds.end(), *id) == menuIds.end())
-            menuIds.push_back(*id);
+        auto category = std::find_if(std::begin(categories), std::end(categories),
+            [&](const Category& candidate) { return id && candidate.menuId == *id; });
+        if (category != std::end(categories) && std::find(asked.begin(), asked.end(), &*category) == asked.end())
+            asked.push_back(&*category);
     }
     json counts = json::array();
-    for (std::int64_t menuId : menuIds) {
-        auto count = std::count_if(m_orders.begin(), m_orders.end(),
-            [&](const Order& order) { return visible(op, order) && inCategory(menuId, order.record.at("order")); });
-        counts.push_back({ { "menuId", menuId }, { "orderCount", count } });
+    for (const Category* category : asked) {
+        ListQuery query { category->listInterface, category->pageType, category->postType, 0, "" };
+        counts.push_back({ { "menuId", category->menuId }, { "orderCount", listedOrders(op, query).size() } });
     }
     return Reply { 200, "", { { "menuList", counts } } };
 }
 
-Reply MerchantBook::orderList(const Operator& op, const std::string& interfaceName, const json& body) const
+std::vector<const MerchantBook::Order*> MerchantBook::listedOrders(const Operator& op, const ListQuery& query) const
 {
-    std::int64_t startIdx = 0, pageSize = 10, pageType = 0, postType = 0, storeId = 0;
-    std::string keyword;
-    if (!readInteger(body, "startIdx", 0, startIdx) || startIdx < 0)
-        return badParameter("startIdx");
-    if (!readInteger(body, "pageSize", 10, pageSize) || pageSize < 1 || pageSize > 100)
-        return badParameter("pageSize");
-    if (!readInteger(body, "pageType", 0, pageType) || pageType < 0 || pageType > 1)
-        return badParameter("pageType");
-    if (!readInteger(body, "postType", 0, postType) || postType < 0 || postType > 2)
-        return badParameter("postType");
-    if (!readInteger(body, "storeId", 0, storeId))
-        return badParameter("storeId");
-    if (!readText(body, "keyword", keyword))
-        return badParameter("keyword");
-
     std::vector<const Order*> found;
     for (const auto& entry : m_orders) {
         const json& order = entry.record.at("order");
-        if (!visible(op, entry) || !inListOf(interfaceName, order))
+        if (!visible(op, entry) || !inListOf(query.interfaceName, order))
             continue;
-        if ((pageType == 1 && !isPending(order)) || (postType != 0 && integerAt(order, "postType") != postType)
-            || (storeId != 0 && entry.storeId != storeId) || !matchesKeyword(entry.record, keyword))
+        if ((query.pageType == 1 && !isPending(order)) || (query.postType != 0 && integerAt(order, "postType") != query.postType)
+            || (query.storeId != 0 && entry.storeId != query.storeId) || !matchesKeyword(entry.record, query.keyword))
             continue;
         found.push_back(&entry);
     }
+    // Newest first; the order id breaks ties so that pages never overlap.
     std::stable_sort(found.begin(), found.end(), [](const Order* a, const Order* b) {
         const json& left = a->record.at("order");
         const json& right = b->record.at("order");
@@ -594,7 +584,27 @@ Reply MerchantBook::orderList(const Operator& op, const std::string& interfaceNa
             return leftTime > rightTime;
         return integerAt(left, "orderId") > integerAt(right, "orderId");
     });
+    return found;
+}
 
+Reply MerchantBook::orderList(const Operator& op, const std::string& interfaceName, const json& body) const
+{
+    std::int64_t startIdx = 0, pageSize = 10;
+    ListQuery query { interfaceName, 0, 0, 0, "" };
+    if (!readInteger(body, "startIdx", 0, startIdx) || startIdx < 0)
+        return badParameter("startIdx");
+    if (!readInteger(body, "pageSize", 10, pageSize) || pageSize < 1 || pageSize > 100)
+        return badParameter("pageSize");
+    if (!readInteger(body, "pageType", 0, query.pageType) || query.pageType < 0 || query.pageType > 1)
+        return badParameter("pageType");
+    if (!readInteger(body, "postType", 0, query.postType) || query.postType < 0 || query.postType > 2)
+        return badParameter("postType");
+    if (!readInteger(body, "storeId", 0, query.storeId))
+        return badParameter("storeId");
+    if (!readText(body, "keyword", query.keyword))
+        return badParameter("keyword");
+
+    std::vector<const Order*> found = listedOrders(op, query);
     json rows = json::array();
     size_t first = static_cast<size_t>(std::min<std::int64_t>(startIdx, static_cast<std::int64_t>(found.size())));
     size_t last = std::min(found.size(), first + static_cast<size_t>(pageSize));

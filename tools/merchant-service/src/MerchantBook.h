@@ -54,6 +54,16 @@ private:
     Reply signin(const nlohmann::json& body);
     Reply checkUpdate(const nlohmann::json& head) const;
     Reply mainPageInfo(const Operator& op, const nlohmann::json& body) const;
+    // What one list request asks for; the home page's counts ask the same of each category.
+    struct ListQuery {
+        std::string interfaceName;
+        std::int64_t pageType { 0 };
+        std::int64_t postType { 0 };
+        std::int64_t storeId { 0 };
+        std::string keyword;
+    };
+    // Every order the query lists for the operator, in list order (before paging).
+    std::vector<const Order*> listedOrders(const Operator& op, const ListQuery& query) const;
     Reply orderList(const Operator& op, const std::string& interfaceName, const nlohmann::json& body) const;
     Reply orderDetail(const Operator& op, const nlohmann::json& body) const;
     Reply expressList() const;

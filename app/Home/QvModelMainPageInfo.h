@@ -1,0 +1,24 @@
+#pragma once
+// The reply of the home page's counts request: one count per menu id that was asked for. A
+// reply without a list leaves `menuList` absent, and the home page then shows no badge.
+
+#include "Home/QvModelMainPageInfoItem.h"
+#include "Models/QvModelPkgBase.h"
+
+#include "services/model/MTLValueTransformer.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QvModelMainPageInfo : public QvModelPkgBase {
+    MTL_MODEL(QvModelMainPageInfo, QvModelPkgBase)
+
+    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static MTLValueTransformerPtr menuListJSONTransformer();
+
+    const std::optional<std::vector<std::shared_ptr<QvModelMainPageInfoItem>>>& menuList() const { return m_menuList; }
+
+private:
+    std::optional<std::vector<std::shared_ptr<QvModelMainPageInfoItem>>> m_menuList;
+};

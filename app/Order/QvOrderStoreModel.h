@@ -1,0 +1,24 @@
+#pragma once
+// The store an order belongs to; the quick-pay screen shows its name as the merchant's.
+
+#include "Models/QvModelPkgBase.h"
+#include "Models/QvModelProperty.h"
+
+#include "foundation/NSNumber.h"
+
+#include <optional>
+#include <string>
+
+class QvOrderStoreModel : public QvModelPkgBase {
+    MTL_MODEL(QvOrderStoreModel, QvModelPkgBase)
+
+    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+
+    QV_PROPERTY(std::optional<NSNumber>, storeId, setStoreId)
+    QV_PROPERTY(std::optional<std::string>, storeName, setStoreName)
+    QV_PROPERTY(std::optional<std::string>, address, setAddress)
+    QV_PROPERTY(std::optional<std::string>, phoneNums, setPhoneNums)
+    QV_PROPERTY(std::optional<std::string>, receiptNo, setReceiptNo)
+    QV_PROPERTY(std::optional<NSNumber>, gender, setGender)
+    QV_PROPERTY(std::optional<std::string>, httpImageUrl, setHttpImageUrl)
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The order's record in an external system. Mapped, read by no screen.
+
+#include "Models/QvModelPkgBase.h"
+#include "Models/QvModelProperty.h"
+
+#include <optional>
+#include <string>
+
+class QvOrdersExt : public QvModelPkgBase {
+    MTL_MODEL(QvOrdersExt, QvModelPkgBase)
+
+    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+
+    QV_PROPERTY(std::optional<std::string>, mdescription, setMdescription)
+    QV_PROPERTY(std::optional<std::string>, extOrderNo, setExtOrderNo)
+    QV_PROPERTY(std::optional<std::string>, extUrl, setExtUrl)
+    QV_PROPERTY(std::optional<std::string>, lastUpdateTime, setLastUpdateTime)
+};

@@ -1,0 +1,23 @@
+#include "Order/QvPayInfoModel.h"
+
+#include "services/model/MTLPropertyList.h"
+
+MTL_MODEL_IMPLEMENTATION(QvPayInfoModel)
+
+void QvPayInfoModel::declareProperties(MTLPropertyList& properties)
+{
+    properties.add("total", &QvPayInfoModel::m_total);
+    properties.add("payed", &QvPayInfoModel::m_payed);
+    properties.add("payedIntegral", &QvPayInfoModel::m_payedIntegral);
+    properties.add("nopay", &QvPayInfoModel::m_nopay);
+}
+
+std::optional<MTLKeyPaths> QvPayInfoModel::JSONKeyPathsByPropertyKey()
+{
+    return ExtendJSONKeyPathsByPropertyKey<Self>({
+        { "total", "total" },
+        { "payed", "payed" },
+        { "payedIntegral", "payedIntegral" },
+        { "nopay", "nopay" },
+    });
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The payment summary of an order. Mapped, read by no screen.
+
+#include "Models/QvModelPkgBase.h"
+#include "Models/QvModelProperty.h"
+
+#include "foundation/NSNumber.h"
+
+#include <optional>
+
+class QvPayInfoModel : public QvModelPkgBase {
+    MTL_MODEL(QvPayInfoModel, QvModelPkgBase)
+
+    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+
+    QV_PROPERTY(std::optional<NSNumber>, total, setTotal)
+    QV_PROPERTY(std::optional<NSNumber>, payed, setPayed)
+    QV_PROPERTY(std::optional<NSNumber>, payedIntegral, setPayedIntegral)
+    QV_PROPERTY(std::optional<NSNumber>, nopay, setNopay)
+};

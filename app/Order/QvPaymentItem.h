@@ -1,0 +1,20 @@
+#pragma once
+// One payment of an order; the detail screen shows the time of the last one.
+
+#include "Models/QvModelPkgBase.h"
+#include "Models/QvModelProperty.h"
+
+#include "foundation/NSNumber.h"
+
+#include <optional>
+#include <string>
+
+class QvPaymentItem : public QvModelPkgBase {
+    MTL_MODEL(QvPaymentItem, QvModelPkgBase)
+
+    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+
+    QV_PROPERTY(std::optional<NSNumber>, paymentType, setPaymentType)
+    QV_PROPERTY(std::optional<NSNumber>, money, setMoney)
+    QV_PROPERTY(std::optional<std::string>, paymentTime, setPaymentTime)
+};
