@@ -2,10 +2,22 @@
 // The application's storyboards, declared in C++ and registered by name at start-up:
 //   "Login":    "Login" (sign-in), "NoService", "UserGuild" and the navigation controller
 //               "MainNavigation" that every stack is built on;
-//   "MainPage": "QvHomePageViewController".
+//   "MainPage": "QvHomePageViewController";
+//   "Order":    the order list "OrderEntry" (OrderListScenes.cpp), the detail screens
+//               "DeliveryOrderViewController", "QuickPayOrderViewController" and
+//               "TransChargeViewController" (OrderDetailScenes.cpp), the ship screen
+//               "DeliverViewController" and the express-company chooser "QvDeliverCompany"
+//               (OrderShipScenes.cpp). Segues: "DeliveryOrder", "QuickPayOrder", "TransCharge"
+//               from the list; "ToDeliver" from the express detail to the ship screen;
+//               "ToDeliverCompany" from the ship screen to the chooser.
 // The definitions are functions so that a test may put a storyboard back after replacing it.
 
 class UIStoryboardDefinition;
 
 void defineLoginStoryboard(UIStoryboardDefinition& storyboard);
 void defineMainPageStoryboard(UIStoryboardDefinition& storyboard);
+void defineOrderStoryboard(UIStoryboardDefinition& storyboard);
+// The parts of "Order", one file each.
+void defineOrderListScenes(UIStoryboardDefinition& storyboard);
+void defineOrderDetailScenes(UIStoryboardDefinition& storyboard);
+void defineOrderShipScenes(UIStoryboardDefinition& storyboard);
