@@ -152,6 +152,17 @@ void RunLoop::waitForWork(std::chrono::steady_clock::time_point deadline)
     m_inboxCondition.wait_until(lock, until, [this] { return !m_inbox.empty(); });
 }
 
+RunLoop::Pending RunLoop::pending() const
+{
+    Pending pending;
+    pending.outsideWork = m_outsideWork.load();
+    if (!m_timers.empty())
+        pending.nextTimer = m_timers.begin()->first.first;
+    std::lock_guard lock(m_inboxMutex);
+    pending.runnable = !m_inbox.empty() || (pending.nextTimer && *pending.nextTimer <= now());
+    return pending;
+}
+
 bool RunLoop::waitUntil(const std::function<bool()>& condition, double wallSeconds)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(wallSeconds));

@@ -20,6 +20,10 @@ void UIStoryboard::registerStoryboard(std::shared_ptr<const UIStoryboardDefiniti
         registry()[definition->name()] = std::move(definition);
 }
 
+UIStoryboard::Registrations UIStoryboard::registrations() { return registry(); }
+
+void UIStoryboard::setRegistrations(Registrations registrations) { registry() = std::move(registrations); }
+
 std::shared_ptr<UIStoryboard> UIStoryboard::storyboardWithName(const std::string& name, const NSBundle*)
 {
     auto it = registry().find(name);

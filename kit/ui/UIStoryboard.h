@@ -4,6 +4,7 @@
 
 #include "foundation/NSObject.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     // Declared storyboards (UIStoryboardRegistration calls it); a second one of a name replaces
     // the first.
     static void registerStoryboard(std::shared_ptr<const UIStoryboardDefinition> definition);
+    // Every declaration by name, to be put back as a whole (between tests).
+    using Registrations = std::map<std::string, std::shared_ptr<const UIStoryboardDefinition>>;
+    static Registrations registrations();
+    static void setRegistrations(Registrations registrations);
 
     // The segue `identifier` from a controller of scene `sceneIdentifier`, with a new destination;
     // absent (and reported) when the scene declares no such segue.
