@@ -7,17 +7,15 @@
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UIDevice.h"
-#include "services/log/DDTTYLogger.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIWindow.h"
-
-#include <spdlog/sinks/basic_file_sink.h>
 
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -89,16 +87,65 @@ std::optional<std::string> refusalBehindAlert()
     return "an alert is open (" + alert->title().value_or("") + "): answer it first with alert <" + buttons + ">";
 }
 
-// Where the log goes when it would otherwise run through the screens: a file of its own.
-bool sendLogToFile(const std::string& path, std::ostream& out)
+// The person's own stderr, kept apart once the process's stderr carries the log.
+class FileDescriptorBuffer : public std::streambuf {
+public:
+    explicit FileDescriptorBuffer(int fd)
+        : m_fd(fd)
+    {
+    }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* data, std::streamsize count) override
+    {
+        std::streamsize written = 0;
+        while (written < count) {
+            ssize_t n = ::write(m_fd, data + written, static_cast<size_t>(count - written));
+            if (n <= 0)
+                break;
+            written += n;
+        }
+        return written;
+    }
+
+private:
+    int m_fd;
+};
+
+std::ostream& personErrors(std::optional<int> fd = std::nullopt)
 {
-    try {
-        DDTTYLogger::sharedInstance()->setOutput(std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true));
-    } catch (const std::exception&) {
+    static std::unique_ptr<FileDescriptorBuffer> buffer;
+    static std::ostream stream(std::cerr.rdbuf());
+    if (fd) {
+        buffer = std::make_unique<FileDescriptorBuffer>(*fd);
+        stream.rdbuf(buffer.get());
+    }
+    return stream;
+}
+
+// The log never runs between the screens: the process's stderr (the console logger, NSLog, and
+// anything else written there) goes to a file of its own; the device's messages keep the
+// person's stderr.
+bool sendLogToFile(const std::string& path)
+{
+    int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (file < 0) {
         std::cerr << "cannot write the log file " << path << std::endl;
         return false;
     }
-    out << "the application's log goes to " << path << std::endl;
+    int person = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (person >= 0)
+        personErrors(person);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    std::cout << "the application's log goes to " << path << std::endl;
     return true;
 }
 
@@ -180,11 +227,11 @@ std::optional<int> Device::prepare(int argc, char** argv)
         std::cerr << "cannot read the script " << *options.script << std::endl;
         return 2;
     }
-    // The log never runs between the screens: with a script, or at a terminal, it goes to a file.
+    // With a script, or at a terminal, the log would land among the screens.
     auto log = options.log;
     if (!log && (options.script || isatty(STDERR_FILENO)))
         log = NSTemporaryDirectory() + "qvmerchant-" + std::to_string(getpid()) + ".log";
-    if (log && !sendLogToFile(*log, std::cout))
+    if (log && !sendLogToFile(*log))
         return 2;
     apply(options);
     return std::nullopt;
@@ -285,11 +332,11 @@ int Device::run()
     if (!m_options.script)
         return runInteractive(std::cin, std::cout);
     if (*m_options.script == "-")
-        return runScript(std::cin, std::cout, std::cerr);
+        return runScript(std::cin, std::cout, personErrors());
     std::ifstream file(*m_options.script);
     if (!file) {
-        std::cerr << "cannot read the script " << *m_options.script << std::endl;
+        personErrors() << "cannot read the script " << *m_options.script << std::endl;
         return 2;
     }
-    return runScript(file, std::cout, std::cerr);
+    return runScript(file, std::cout, personErrors());
 }

@@ -30,8 +30,7 @@ std::shared_ptr<DDTTYLogger> DDTTYLogger::sharedInstance()
 }
 
 DDTTYLogger::DDTTYLogger()
-    : m_outputIsTerminal(isatty(STDERR_FILENO) == 1)
-    , m_output(std::make_shared<spdlog::sinks::stderr_sink_mt>())
+    : m_output(std::make_shared<spdlog::sinks::stderr_sink_mt>())
 {
     plainPattern(m_output);
 }
@@ -120,7 +119,7 @@ void DDTTYLogger::writeLine(const std::string& line, const DDLogMessage& message
     {
         std::lock_guard lock(m_settingsMutex);
         output = m_output;
-        if (m_colorsEnabled && m_outputIsTerminal) {
+        if (m_colorsEnabled && (m_outputIsTerminal ? *m_outputIsTerminal : isatty(STDERR_FILENO) == 1)) {
             auto found = m_sequences.find(message.flag);
             if (found != m_sequences.end())
                 sequence = found->second;

@@ -28,8 +28,8 @@ public:
     // terminal's own.
     void setForegroundColor(std::optional<UIColor> foreground, std::optional<UIColor> background, DDLogFlag flag);
 
-    // Where lines go (stderr unless replaced: a log file, or a test's stream sink). Lines are
-    // coloured only on a terminal; stderr is one when isatty says so.
+    // Where lines go (stderr unless replaced: a test's stream sink). Lines are coloured only on
+    // a terminal: stderr is one while isatty says so (not once it is sent to a file or a pipe).
     void setOutput(spdlog::sink_ptr output, bool isTerminal = false);
 
     // The escape sequence that starts a line of `flag`, empty when it has no colours.
@@ -44,7 +44,8 @@ protected:
 private:
     mutable std::mutex m_settingsMutex;
     bool m_colorsEnabled { false };
-    bool m_outputIsTerminal { false };
+    // Absent: the output is stderr, asked each time.
+    std::optional<bool> m_outputIsTerminal;
     std::map<DDLogFlag, std::string> m_sequences;
     spdlog::sink_ptr m_output;
 };
