@@ -64,7 +64,7 @@ public:
     // Work handed to another thread that will post back here (an HTTP transfer): the thread
     // begins it when it takes the work and ends it once its post is made. Any thread.
     void beginOutsideWork() { m_outsideWork.fetch_add(1); }
-    void endOutsideWork() { m_outsideWork.fetch_sub(1); }
+    void endOutsideWork();
     struct Pending {
         int outsideWork { 0 };
         // Posts not yet run, or timers due now.
@@ -73,7 +73,8 @@ public:
         std::optional<double> nextTimer;
     };
     Pending pending() const;
-    // Waits until something is posted, a timer is due (real clock), or the deadline passes.
+    // Waits until something is posted, outside work ends (since the last pending() or wait), a
+    // timer is due (real clock), or the deadline passes.
     void waitForWork(std::chrono::steady_clock::time_point deadline);
 
     // How long main-queue tasks ran, for the benchmarks.
@@ -112,6 +113,9 @@ private:
     mutable std::mutex m_inboxMutex;
     std::condition_variable m_inboxCondition;
     std::vector<Task> m_inbox;
+    // Outside work that ended, and how much of it the main thread has seen (under the mutex).
+    std::uint64_t m_outsideEndings { 0 };
+    mutable std::uint64_t m_seenEndings { 0 };
 };
 
 // The main queue in the platform's words.
