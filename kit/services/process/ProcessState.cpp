@@ -4,9 +4,11 @@
 #include "foundation/NSObject.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UIDevice.h"
+#include "services/audio/AudioServices.h"
 #include "services/http/AFNetworkReachabilityManager.h"
 #include "services/image/SDImageCache.h"
 #include "services/image/SDWebImageManager.h"
+#include "services/location/LocationSimulator.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIImage.h"
@@ -75,6 +77,8 @@ void reset()
     SDImageCache::sharedImageCache().clearMemory();
     SDWebImageManager::sharedManager().setImageDecoder(nullptr);
     AFNetworkReachabilityManager::sharedManager()->stopMonitoring();
+    LocationSimulator::reset();
+    AudioServicesClearPlayedSystemSounds();
     setProgrammingErrorHandler(nullptr);
     UIDevice::currentDevice().reset();
 
