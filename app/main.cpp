@@ -1,3 +1,5 @@
+#include "QvKit/QvKitHooks.h"
+
 #include "foundation/NSBundle.h"
 #include "ui/UIApplicationMain.h"
 #include "ui/UIImage.h"
@@ -6,10 +8,12 @@
 #include <string>
 
 // The process entry: the resources built into the application (the device's --resources
-// replaces them), then the platform's loop with AppDelegate as the application's delegate.
+// replaces them), the application's hooks into the kit, then the platform's loop with
+// AppDelegate as the application's delegate.
 int main(int argc, char** argv)
 {
     NSBundle::mainBundle().setResourcePath(QV_APP_RESOURCES);
     UIImage::setImagesFolder(std::string(QV_APP_RESOURCES) + "/Images");
+    QvKitHooks::install();
     return UIApplicationMain(argc, argv, std::nullopt, "AppDelegate");
 }

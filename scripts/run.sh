@@ -4,6 +4,19 @@
 # this terminal. Extra arguments go to the application (e.g. --script FILE).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# A script that cannot be read fails before anything is built or started.
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  if [ "${args[$i]}" = "--script" ] && [ $((i + 1)) -lt ${#args[@]} ]; then
+    script_file=${args[$((i + 1))]}
+    if [ "$script_file" != "-" ] && [ ! -r "$script_file" ]; then
+      echo "cannot read the script $script_file" >&2
+      exit 2
+    fi
+  fi
+done
+
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 cmake --build build -j "$(nproc)" --target qvmerchant merchant-service >/dev/null
@@ -35,12 +48,6 @@ fi
 # the service just started.
 cp -r app/Resources "$work/Resources"
 sed -i "s#http://127\.0\.0\.1:18080/#http://127.0.0.1:${port}/#g" "$work/Resources/setting.plist"
-echo "stand-in merchant service on 127.0.0.1:${port} (operator demo / demo123); type 'help' for commands"
-case " $* " in
-  *" --script "*)
-    build/app/qvmerchant --resources "$work/Resources" "$@" ;;
-  *)
-    # At the keyboard the log would run through the screen; it goes to a file instead.
-    echo "the application's log goes to build/qvmerchant.log"
-    build/app/qvmerchant --resources "$work/Resources" "$@" 2>build/qvmerchant.log ;;
-esac
+echo "stand-in merchant service on 127.0.0.1:${port} (operator demo / demo123); type 'help' for commands" >&2
+# The application's log goes to a file, never between the screens (the application names it).
+build/app/qvmerchant --resources "$work/Resources" --log build/qvmerchant.log "$@"

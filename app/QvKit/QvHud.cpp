@@ -55,6 +55,15 @@ void QvHud::hideHudMessage()
         hud->removeFromSuperview();
 }
 
+void QvHud::hideAll()
+{
+    hideHudMessage();
+    auto toast = std::move(toastSlot());
+    toastSlot() = nullptr;
+    if (toast)
+        toast->removeFromSuperview();
+}
+
 std::shared_ptr<MBProgressHUD> QvHud::toastHud() { return toastSlot(); }
 
 std::shared_ptr<MBProgressHUD> QvHud::loadingHud() { return loadingSlot(); }

@@ -18,6 +18,8 @@ public:
     static void showHudMessage(const std::optional<std::string>& text, const std::shared_ptr<UIView>& view);
     // Takes the loading indicator off its host at once; nothing when there is none.
     static void hideHudMessage();
+    // Takes both off their hosts at once and empties both slots (between tests).
+    static void hideAll();
 
     // The slots' contents: the toast shown last (it may have hidden itself since) and the
     // loading indicator in place.

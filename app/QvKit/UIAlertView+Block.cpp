@@ -6,12 +6,12 @@ namespace {
 
 const char blockKey = 0;
 
-// Every alert that is its own delegate answers taps through this extension.
-const bool installed = [] {
-    UIAlertView::setClickedButtonExtension(&UIAlertViewBlock::alertView);
-    return true;
-}();
+}
 
+void UIAlertViewBlock::install()
+{
+    // Every alert that is its own delegate answers taps through this extension.
+    UIAlertView::setClickedButtonExtension(&UIAlertViewBlock::alertView);
 }
 
 void UIAlertViewBlock::showAlertViewWithCompleteBlock(const std::shared_ptr<UIAlertView>& alert, CompleteBlock block)

@@ -19,4 +19,6 @@ public:
     static void showAlertViewWithCompleteBlock(const std::shared_ptr<UIAlertView>& alert, CompleteBlock block);
     // The alert's own delegate operation: runs the kept callback, which stays kept.
     static void alertView(const std::shared_ptr<UIAlertView>& alert, long buttonIndex);
+    // Makes alerts that are their own delegate answer through alertView (at start-up).
+    static void install();
 };

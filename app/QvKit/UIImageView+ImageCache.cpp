@@ -10,14 +10,14 @@ namespace {
 
 const char activityIndicatorKey = 0;
 
-// The kit's image view runs its generic layout, then this hook: the override for all of them.
-const bool installed = [] {
+}
+
+void UIImageViewImageCache::install()
+{
+    // The kit's image view runs its generic layout, then this hook: the override for all of them.
     UIImageView::setLayoutHook([](const std::shared_ptr<UIImageView>& imageView) {
         UIImageViewImageCache::updateActivityIndicatorFrame(*imageView);
     });
-    return true;
-}();
-
 }
 
 void UIImageViewImageCache::cacheImageWithURL(const std::shared_ptr<UIImageView>& imageView,

@@ -27,4 +27,6 @@ public:
     // Centres the spinner (at single precision); every image view's layout ends with it.
     static void updateActivityIndicatorFrame(UIImageView& imageView);
     static void removeActivityIndicator(UIImageView& imageView);
+    // Makes every image view keep its spinner centred (at start-up).
+    static void install();
 };

@@ -3,30 +3,27 @@
 #include "device/ScreenRenderer.h"
 #include "device/SystemEvents.h"
 #include "device/WebPageLoader.h"
+#include "device/commands/Commands.h"
 #include "foundation/NSBundle.h"
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UIDevice.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
-#include "ui/UIEventDelivery.h"
-#include "ui/UINavigationController.h"
-#include "ui/UINavigationItem.h"
-#include "ui/UITextField.h"
-#include "ui/UITextInputMode.h"
-#include "ui/UITextView.h"
 #include "ui/UIWindow.h"
 
-#include <atomic>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 struct CommandEntry {
     std::string help;
+    Device::WhileAlertOpen whileAlertOpen { Device::WhileAlertOpen::Refused };
     Device::Command command;
 };
 
@@ -35,9 +32,6 @@ std::map<std::string, CommandEntry>& commands()
     static std::map<std::string, CommandEntry> table;
     return table;
 }
-
-Device::Result ok(std::string message = {}) { return { true, std::move(message) }; }
-Device::Result fail(std::string message) { return { false, std::move(message) }; }
 
 std::vector<std::string> splitWords(const std::string& text)
 {
@@ -57,17 +51,118 @@ std::string trim(const std::string& text)
     return text.substr(begin, end - begin + 1);
 }
 
-// UTF-8 characters, so typing sends one editing change per character as a keyboard would.
-std::vector<std::string> characters(const std::string& text)
+std::shared_ptr<UIWindow> keyWindow() { return UIApplication::sharedApplication()->keyWindow(); }
+
+Device::Result help()
 {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        out.push_back(text.substr(i, length));
-        i += length;
+    std::string text;
+    for (auto& [name, entry] : commands())
+        text += "  " + entry.help + "\n";
+    text += "  help\n  quit\n";
+    return DeviceCommands::ok(text);
+}
+
+void registerBuiltins()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    DeviceCommands::registerScreenCommands();
+    DeviceCommands::registerTouchCommands();
+    DeviceCommands::registerTextCommands();
+    DeviceCommands::registerDeviceCommands();
+    DeviceCommands::registerClockCommands();
+}
+
+// Why a command that touches the screen is refused: the alert in front, and how to answer it.
+std::optional<std::string> refusalBehindAlert()
+{
+    auto alerts = UIAlertView::shownAlerts();
+    if (alerts.empty())
+        return std::nullopt;
+    auto& alert = alerts.back();
+    std::string buttons;
+    for (long i = 0; i < alert->numberOfButtons(); ++i)
+        buttons += (i ? ", " : "") + alert->buttonTitleAtIndex(i).value_or(std::to_string(i));
+    return "an alert is open (" + alert->title().value_or("") + "): answer it first with alert <" + buttons + ">";
+}
+
+// The person's own stderr, kept apart once the process's stderr carries the log.
+class FileDescriptorBuffer : public std::streambuf {
+public:
+    explicit FileDescriptorBuffer(int fd)
+        : m_fd(fd)
+    {
     }
-    return out;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* data, std::streamsize count) override
+    {
+        std::streamsize written = 0;
+        while (written < count) {
+            ssize_t n = ::write(m_fd, data + written, static_cast<size_t>(count - written));
+            if (n <= 0)
+                break;
+            written += n;
+        }
+        return written;
+    }
+
+private:
+    int m_fd;
+};
+
+std::ostream& personErrors(std::optional<int> fd = std::nullopt)
+{
+    static std::unique_ptr<FileDescriptorBuffer> buffer;
+    static std::ostream stream(std::cerr.rdbuf());
+    if (fd) {
+        buffer = std::make_unique<FileDescriptorBuffer>(*fd);
+        stream.rdbuf(buffer.get());
+    }
+    return stream;
+}
+
+// The log never runs between the screens: the process's stderr (the console logger, NSLog, and
+// anything else written there) goes to a file of its own; the device's messages keep the
+// person's stderr.
+bool sendLogToFile(const std::string& path)
+{
+    int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (file < 0) {
+        std::cerr << "cannot write the log file " << path << std::endl;
+        return false;
+    }
+    int person = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (person >= 0)
+        personErrors(person);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    std::cout << "the application's log goes to " << path << std::endl;
+    return true;
+}
+
+const char* usage = "usage: qvmerchant [--home DIR] [--resources DIR] [--model NAME] [--system-version V]\n"
+                    "                  [--script FILE|-] [--log FILE] [--virtual-clock] [--launch-push FILE]\n";
+
+}
+
+namespace DeviceCommands {
+
+std::pair<std::string, std::string> targetAndText(const std::string& rest)
+{
+    auto space = rest.find(' ');
+    if (space == std::string::npos)
+        return { rest, {} };
+    return { rest.substr(0, space), rest.substr(space + 1) };
 }
 
 std::optional<double> parseSeconds(const std::string& text)
@@ -82,188 +177,17 @@ std::optional<double> parseSeconds(const std::string& text)
     return std::nullopt;
 }
 
-std::shared_ptr<UIWindow> keyWindow() { return UIApplication::sharedApplication()->keyWindow(); }
-
-// The target is the first word; the rest of the line after it is the text.
-std::pair<std::string, std::string> targetAndText(const std::string& rest)
-{
-    auto space = rest.find(' ');
-    if (space == std::string::npos)
-        return { rest, {} };
-    return { rest.substr(0, space), rest.substr(space + 1) };
-}
-
-Device::Result withTextInput(Device& device, const std::string& target, const std::function<void(UITextField*, UITextView*)>& act)
-{
-    auto view = device.findView(target);
-    if (!view)
-        return fail("no visible field '" + target + "'");
-    auto field = dynamic_cast<UITextField*>(view.get());
-    auto textView = dynamic_cast<UITextView*>(view.get());
-    if (!field && !textView)
-        return fail("'" + target + "' is not a text field");
-    if (auto blocker = viewBlockingTap(view))
-        return fail("'" + target + "' cannot be reached: covered or disabled");
-    view->becomeFirstResponder();
-    act(field, textView);
-    return ok();
-}
-
-void insert(UITextField* field, UITextView* textView, const std::string& text)
-{
-    if (field)
-        field->insertText(text);
-    else
-        textView->insertText(text);
-}
-
-void finishTransitions()
-{
-    // Animated transitions end on a run-loop timer; a person sees them end before the next step.
-    RunLoop::main().advance(0.4);
-}
-
-void registerBuiltins()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    auto add = [](const std::string& name, const std::string& help, Device::Command command) {
-        commands().emplace(name, CommandEntry { help, std::move(command) });
-    };
-    add("show", "show the screen", [](Device& d, auto&, auto&) { return ok(d.render()); });
-    add("tap", "tap <outlet | #tag | shown text>", [](Device& d, auto&, const std::string& rest) {
-        auto view = d.findView(rest);
-        if (!view)
-            return fail("nothing visible matches '" + rest + "'");
-        if (auto blocker = viewBlockingTap(view))
-            return fail("'" + rest + "' cannot be tapped: covered or disabled");
-        if (!deliverTap(view))
-            return fail("'" + rest + "' does not respond to a tap");
-        return ok();
-    });
-    add("type", "type <field> <text>: types the text one character at a time", [](Device& d, auto&, const std::string& rest) {
-        auto [target, text] = targetAndText(rest);
-        return withTextInput(d, target, [&](UITextField* f, UITextView* t) {
-            for (auto& c : characters(text))
-                insert(f, t, c);
-        });
-    });
-    add("paste", "paste <field> <text>: inserts the text in one change", [](Device& d, auto&, const std::string& rest) {
-        auto [target, text] = targetAndText(rest);
-        return withTextInput(d, target, [&](UITextField* f, UITextView* t) { insert(f, t, text); });
-    });
-    add("clear", "clear <field>: deletes the field's text", [](Device& d, auto&, const std::string& rest) {
-        return withTextInput(d, rest, [&](UITextField* f, UITextView* t) {
-            for (int guard = 0; guard < 100000 && !(f ? f->text() : t->text()).empty(); ++guard) {
-                if (f)
-                    f->deleteBackward();
-                else
-                    t->deleteBackward();
-            }
-        });
-    });
-    add("compose", "compose <field> <text>: marked text of an input method", [](Device& d, auto&, const std::string& rest) {
-        auto [target, text] = targetAndText(rest);
-        return withTextInput(d, target, [&](UITextField* f, UITextView*) {
-            if (f)
-                f->setMarkedText(text);
-        });
-    });
-    add("commit", "commit <field>: ends the composition", [](Device& d, auto&, const std::string& rest) {
-        return withTextInput(d, rest, [&](UITextField* f, UITextView*) {
-            if (f)
-                f->unmarkText();
-        });
-    });
-    add("keyboard", "keyboard <language>: the input mode's primary language (zh-Hans, en-US)", [](Device&, auto& words, auto&) {
-        if (words.size() != 1)
-            return fail("usage: keyboard <language>");
-        UITextInputMode::currentInputMode()->setPrimaryLanguage(words[0]);
-        return ok();
-    });
-    add("alert", "alert <button index | button title>", [](Device&, auto&, const std::string& rest) {
-        auto alerts = UIAlertView::shownAlerts();
-        if (alerts.empty())
-            return fail("no alert is shown");
-        auto alert = alerts.back();
-        long index = -1;
-        for (long i = 0; i < alert->numberOfButtons(); ++i) {
-            if (alert->buttonTitleAtIndex(i) == rest || std::to_string(i) == rest)
-                index = i;
-        }
-        if (index < 0)
-            return fail("the alert has no button '" + rest + "'");
-        alert->tapButtonAtIndex(index);
-        return ok();
-    });
-    add("back", "back: the navigation bar's back button", [](Device&, auto&, auto&) {
-        auto window = keyWindow();
-        auto navigation = window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
-        if (!navigation || navigation->viewControllers().size() < 2)
-            return fail("there is no screen to go back to");
-        auto top = navigation->topViewController();
-        if (navigation->isNavigationBarHidden() || top->navigationItem()->hidesBackButton())
-            return fail("the back button is not shown");
-        navigation->popViewControllerAnimated(true);
-        finishTransitions();
-        return ok();
-    });
-    add("wait", "wait <seconds>", [](Device&, auto& words, auto&) {
-        auto seconds = words.size() == 1 ? parseSeconds(words[0]) : std::nullopt;
-        if (!seconds)
-            return fail("usage: wait <seconds>");
-        RunLoop::main().advance(*seconds);
-        return ok();
-    });
-    add("waitfor", "waitfor <text>: waits (at most 10 s) until the screen shows the text", [](Device& d, auto&, const std::string& rest) {
-        if (rest.empty())
-            return fail("usage: waitfor <text>");
-        if (!RunLoop::main().waitUntil([&] { return d.render().find(rest) != std::string::npos; }, 10.0))
-            return fail("the screen did not show '" + rest + "' within 10 s");
-        return ok();
-    });
-    add("expect", "expect <text>: fails unless the screen shows the text", [](Device& d, auto&, const std::string& rest) {
-        if (d.render().find(rest) == std::string::npos)
-            return fail("the screen does not show '" + rest + "'");
-        return ok();
-    });
-    add("absent", "absent <text>: fails if the screen shows the text", [](Device& d, auto&, const std::string& rest) {
-        if (d.render().find(rest) != std::string::npos)
-            return fail("the screen shows '" + rest + "'");
-        return ok();
-    });
-    add("state", "state <active | inactive | background>", [](Device&, auto& words, auto&) {
-        static const std::map<std::string, UIApplicationState> states {
-            { "active", UIApplicationStateActive },
-            { "inactive", UIApplicationStateInactive },
-            { "background", UIApplicationStateBackground },
-        };
-        auto it = words.size() == 1 ? states.find(words[0]) : states.end();
-        if (it == states.end())
-            return fail("usage: state <active | inactive | background>");
-        UIApplication::sharedApplication()->setApplicationState(it->second);
-        return ok();
-    });
-    add("help", "help: lists the commands", [](Device&, auto&, auto&) {
-        std::string text;
-        for (auto& [name, entry] : commands())
-            text += "  " + entry.help + "\n";
-        text += "  quit\n";
-        return ok(text);
-    });
-}
-
-const char* usage = "usage: qvmerchant [--home DIR] [--resources DIR] [--model NAME] [--system-version V]\n"
-                    "                  [--script FILE|-] [--virtual-clock] [--launch-push FILE]\n";
-
 }
 
 void Device::registerCommand(const std::string& name, const std::string& help, Command command)
 {
+    registerCommand(name, help, WhileAlertOpen::Refused, std::move(command));
+}
+
+void Device::registerCommand(const std::string& name, const std::string& help, WhileAlertOpen rule, Command command)
+{
     registerBuiltins();
-    commands()[name] = CommandEntry { help, std::move(command) };
+    commands()[name] = CommandEntry { help, rule, std::move(command) };
 }
 
 std::optional<int> Device::prepare(int argc, char** argv)
@@ -282,6 +206,7 @@ std::optional<int> Device::prepare(int argc, char** argv)
             : arg == "--system-version"                   ? &options.systemVersion
             : arg == "--script"                           ? &options.script
             : arg == "--launch-push"                      ? &options.launchPush
+            : arg == "--log"                              ? &options.log
                                                           : nullptr;
         if (slot) {
             *slot = value();
@@ -299,6 +224,17 @@ std::optional<int> Device::prepare(int argc, char** argv)
             return 2;
         }
     }
+    // Before the application launches: a script that cannot be read ends the run here.
+    if (options.script && *options.script != "-" && !std::ifstream(*options.script)) {
+        std::cerr << "cannot read the script " << *options.script << std::endl;
+        return 2;
+    }
+    // With a script, or at a terminal, the log would land among the screens.
+    auto log = options.log;
+    if (!log && (options.script || isatty(STDERR_FILENO)))
+        log = NSTemporaryDirectory() + "qvmerchant-" + std::to_string(getpid()) + ".log";
+    if (log && !sendLogToFile(*log))
+        return 2;
     apply(options);
     return std::nullopt;
 }
@@ -352,18 +288,24 @@ Device::Result Device::execute(const std::string& rawLine)
     registerBuiltins();
     std::string line = trim(rawLine);
     if (line.empty() || line[0] == '#')
-        return ok();
+        return DeviceCommands::ok();
     auto space = line.find(' ');
     std::string name = line.substr(0, space);
     std::string rest = space == std::string::npos ? std::string {} : trim(line.substr(space + 1));
     if (name == "quit") {
         m_quit = true;
-        return ok();
+        return DeviceCommands::ok();
     }
+    if (name == "help")
+        return help();
     auto it = commands().find(name);
     if (it == commands().end())
-        return fail("unknown command '" + name + "' (try help)");
+        return DeviceCommands::fail("unknown command '" + name + "' (try help)");
     RunLoop::main().runPending();
+    if (it->second.whileAlertOpen == WhileAlertOpen::Refused) {
+        if (auto refusal = refusalBehindAlert())
+            return DeviceCommands::fail(*refusal);
+    }
     Result result = it->second.command(*this, splitWords(rest), rest);
     RunLoop::main().runPending();
     return result;
@@ -391,49 +333,13 @@ int Device::run()
 {
     SystemEvents::installExitReport(std::cout);
     if (!m_options.script)
-        return runInteractive();
+        return runInteractive(std::cin, std::cout);
     if (*m_options.script == "-")
-        return runScript(std::cin, std::cout, std::cerr);
+        return runScript(std::cin, std::cout, personErrors());
     std::ifstream file(*m_options.script);
     if (!file) {
-        std::cerr << "cannot read the script " << *m_options.script << std::endl;
+        personErrors() << "cannot read the script " << *m_options.script << std::endl;
         return 2;
     }
-    return runScript(file, std::cout, std::cerr);
-}
-
-int Device::runInteractive()
-{
-    auto& loop = RunLoop::main();
-    // Lines are read on their own thread so that replies, timers and toasts go on meanwhile.
-    auto self = shared_from_this();
-    std::cout << render() << "> " << std::flush;
-    std::thread reader([self, &loop] {
-        for (std::string line; std::getline(std::cin, line);) {
-            std::atomic<bool> handled { false };
-            loop.post([self, line, &loop, &handled] {
-                Result result = self->execute(line);
-                if (!result.message.empty())
-                    std::cout << result.message;
-                if (!result.ok)
-                    std::cout << "! " << result.message << "\n";
-                if (self->quitRequested()) {
-                    loop.stop();
-                } else {
-                    if (trim(line) != "show" && trim(line) != "help")
-                        std::cout << self->render();
-                    std::cout << "> " << std::flush;
-                }
-                handled = true;
-                handled.notify_one();
-            });
-            handled.wait(false);
-            if (self->quitRequested())
-                return;
-        }
-        loop.post([&loop] { loop.stop(); });
-    });
-    loop.run();
-    reader.join();
-    return 0;
+    return runScript(file, std::cout, personErrors());
 }

@@ -2,6 +2,10 @@
 // The terminal front end of a running application: it renders the current screen as text and
 // takes commands, typed by a person or read from a script (one a line), and tests drive it the
 // same way through execute(). It is the application host that UIApplicationMain hands control to.
+//
+// At the keyboard the screen is drawn again whenever it changes, after a command or on its own
+// (a reply, a toast, a timer, an alert). While an alert is open, only commands that read the
+// screen, let time pass or answer the alert are taken.
 
 #include "ui/UIApplicationHost.h"
 
@@ -24,6 +28,7 @@ public:
         std::optional<std::string> systemVersion;
         std::optional<std::string> script; // a file, or "-" for standard input without prompts
         std::optional<std::string> launchPush; // a push payload file: the notification that starts the application
+        std::optional<std::string> log;    // the file the application's log goes to
         bool virtualClock { false };
     };
 
@@ -35,6 +40,11 @@ public:
     // A command: its words after the name, the raw rest of the line after the name.
     using Command = std::function<Result(Device&, const std::vector<std::string>& words, const std::string& rest)>;
 
+    // Whether a command may run while an alert is open: one that touches the screen behind it
+    // (a tap, typing, the back button) is refused; one that answers the alert, only reads the
+    // screen, lets time pass or acts on the device itself is allowed.
+    enum class WhileAlertOpen { Refused, Allowed };
+
     static std::shared_ptr<Device> make() { return std::shared_ptr<Device>(new Device); }
 
     // UIApplicationHost
@@ -43,7 +53,8 @@ public:
     std::optional<nlohmann::json> launchOptions() const override;
     int run() override;
 
-    // Applies the options to the kit (home folder, resources, device facts, clock).
+    // Applies the options to the kit (home folder, resources, device facts, clock) and installs
+    // the device's hooks.
     void apply(const Options& options);
     const Options& options() const { return m_options; }
 
@@ -52,12 +63,18 @@ public:
     // Runs a script; on the first failing line writes "line N: <line>: <reason>" to `errors` and
     // returns 1; returns 0 when every command applied (or `quit` came first).
     int runScript(std::istream& in, std::ostream& out, std::ostream& errors);
+    // The person at the keyboard: draws the screen, takes lines from `in` while the run loop goes
+    // on, draws the screen again whenever it changed, and ends at `quit`, or at the end of the
+    // input once pending work has settled.
+    int runInteractive(std::istream& in, std::ostream& out);
 
     // The current screen as text.
     std::string render() const;
 
     // Later features add their own commands (pull, rows, push payloads, barcode images ...).
+    // Registered without a rule, a command is refused while an alert is open.
     static void registerCommand(const std::string& name, const std::string& help, Command command);
+    static void registerCommand(const std::string& name, const std::string& help, WhileAlertOpen rule, Command command);
 
     // A visible view of the key window matching `target`: an outlet name, "#<tag>", or the text the
     // view shows (the front-most match).
@@ -69,8 +86,6 @@ protected:
     Device() = default;
 
 private:
-    int runInteractive();
-
     Options m_options;
     bool m_quit { false };
 };

@@ -3,10 +3,8 @@
 #include "device/SystemEvents.h"
 
 #include "ui/UIAlertView.h"
-#include "ui/UIButton.h"
 #include "ui/UINavigationController.h"
 #include "ui/UINavigationItem.h"
-#include "ui/UITextField.h"
 #include "ui/UIWindow.h"
 
 #include <sstream>
@@ -15,21 +13,11 @@ namespace {
 
 void collect(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UIView>>& out)
 {
-    if (view->isHidden() || view->alpha() <= 0.01)
-        return;
-    out.push_back(view);
+    // The view tree says what is on screen (hidden, transparent, scrolled or clipped away).
+    if (view->isVisibleInTree())
+        out.push_back(view);
     for (auto& child : view->subviews())
         collect(child, out);
-}
-
-std::string bullets(const std::string& text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80)
-            out += "•";
-    }
-    return out;
 }
 
 std::string navigationBar(const std::shared_ptr<UIWindow>& window)
@@ -65,23 +53,6 @@ std::vector<std::shared_ptr<UIView>> visibleViews(const std::shared_ptr<UIWindow
     return views;
 }
 
-std::string describe(const UIView& view)
-{
-    if (auto field = dynamic_cast<const UITextField*>(&view)) {
-        std::string shown = field->text().empty() ? "(" + field->placeholder() + ")"
-            : field->isSecureTextEntry()          ? bullets(field->text())
-                                                  : field->text();
-        std::string name = view.accessibilityIdentifier().empty() ? "" : view.accessibilityIdentifier() + ": ";
-        return "[" + name + shown + "]";
-    }
-    std::string text = view.visibleText();
-    if (text.empty())
-        return {};
-    if (dynamic_cast<const UIButton*>(&view))
-        return "(" + text + ")";
-    return text;
-}
-
 std::string render(const std::shared_ptr<UIWindow>& window)
 {
     std::ostringstream out;
@@ -92,7 +63,7 @@ std::string render(const std::shared_ptr<UIWindow>& window)
     out << SystemEvents::statusLines();
     out << navigationBar(window);
     for (auto& view : visibleViews(window)) {
-        std::string line = describe(*view);
+        std::string line = view->screenDescription();
         if (!line.empty())
             out << line << "\n";
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the key window as lines of text: the navigation bar, every visible view that shows
-// something (front-most last, as they lie on one another), and the alert being shown.
+// something (front-most last, as they lie on one another), each as it describes itself
+// (UIView::screenDescription), and the alert being shown.
 
 #include <memory>
 #include <string>
@@ -11,8 +12,7 @@ class UIWindow;
 
 namespace ScreenRenderer {
 std::string render(const std::shared_ptr<UIWindow>& window);
-// The visible views of the window in drawing order (back to front), depth first.
+// The views of the window that are visible on screen (UIView::isVisibleInTree), in drawing
+// order (back to front), depth first.
 std::vector<std::shared_ptr<UIView>> visibleViews(const std::shared_ptr<UIWindow>& window);
-// One view's line, or empty when it shows nothing.
-std::string describe(const UIView& view);
 }

@@ -115,6 +115,17 @@ void NSNotificationCenter::removeObserver(const NSObject* observer, const std::o
     }
 }
 
+void NSNotificationCenter::removeAllObservers()
+{
+    std::vector<std::shared_ptr<Entry>> gone;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto& entry : m_entries)
+            entry->removed = true;
+        gone.swap(m_entries);
+    }
+}
+
 void NSNotificationCenter::postNotificationName(const NSNotificationName& name, const std::shared_ptr<NSObject>& object,
     NSNotificationUserInfo userInfo)
 {

@@ -47,6 +47,9 @@ public:
     void removeObserver(const NSObject* observer, const std::optional<NSNotificationName>& name,
         const std::shared_ptr<NSObject>& object);
 
+    // Forgets every observer (between tests).
+    void removeAllObservers();
+
     void postNotification(const NSNotification& notification);
     void postNotificationName(const NSNotificationName& name, const std::shared_ptr<NSObject>& object = nullptr,
         NSNotificationUserInfo userInfo = {});

@@ -149,7 +149,32 @@ void RunLoop::waitForWork(std::chrono::steady_clock::time_point deadline)
             until = due;
     }
     std::unique_lock lock(m_inboxMutex);
-    m_inboxCondition.wait_until(lock, until, [this] { return !m_inbox.empty(); });
+    m_inboxCondition.wait_until(lock, until, [this] { return !m_inbox.empty() || m_outsideEndings != m_seenEndings; });
+    m_seenEndings = m_outsideEndings;
+}
+
+void RunLoop::endOutsideWork()
+{
+    {
+        // Counted under the lock, so that a wait begun after pending() cannot miss the end of
+        // work that posted nothing.
+        std::lock_guard lock(m_inboxMutex);
+        m_outsideWork.fetch_sub(1);
+        ++m_outsideEndings;
+    }
+    m_inboxCondition.notify_all();
+}
+
+RunLoop::Pending RunLoop::pending() const
+{
+    Pending pending;
+    if (!m_timers.empty())
+        pending.nextTimer = m_timers.begin()->first.first;
+    std::lock_guard lock(m_inboxMutex);
+    pending.outsideWork = m_outsideWork.load();
+    m_seenEndings = m_outsideEndings;
+    pending.runnable = !m_inbox.empty() || (pending.nextTimer && *pending.nextTimer <= now());
+    return pending;
 }
 
 bool RunLoop::waitUntil(const std::function<bool()>& condition, double wallSeconds)

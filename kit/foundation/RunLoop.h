@@ -3,12 +3,14 @@
 // Its clock is real in the application and virtual in tests: a test moves time forward with
 // advance() and waits, bounded in wall time, for completions with waitUntil(). Nothing sleeps.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +60,23 @@ public:
     // Forgets every task and timer and restarts the clock at 0 (between tests).
     void reset();
 
+    // --- what is still to come (the device settles on it) ---
+    // Work handed to another thread that will post back here (an HTTP transfer): the thread
+    // begins it when it takes the work and ends it once its post is made. Any thread.
+    void beginOutsideWork() { m_outsideWork.fetch_add(1); }
+    void endOutsideWork();
+    struct Pending {
+        int outsideWork { 0 };
+        // Posts not yet run, or timers due now.
+        bool runnable { false };
+        // When the next timer is due, on this loop's clock.
+        std::optional<double> nextTimer;
+    };
+    Pending pending() const;
+    // Waits until something is posted, outside work ends (since the last pending() or wait), a
+    // timer is due (real clock), or the deadline passes.
+    void waitForWork(std::chrono::steady_clock::time_point deadline);
+
     // How long main-queue tasks ran, for the benchmarks.
     struct Stats {
         std::uint64_t taskCount { 0 };
@@ -79,7 +98,6 @@ private:
     void drainInbox();
     bool runOneDue(double upTo);
     void runTask(const Task& task);
-    void waitForWork(std::chrono::steady_clock::time_point deadline);
 
     std::thread::id m_mainThread;
     bool m_virtual { false };
@@ -90,10 +108,14 @@ private:
     std::unordered_map<TimerId, Key> m_keys;
     bool m_stopped { false };
     Stats m_stats;
+    std::atomic<int> m_outsideWork { 0 };
 
     mutable std::mutex m_inboxMutex;
     std::condition_variable m_inboxCondition;
     std::vector<Task> m_inbox;
+    // Outside work that ended, and how much of it the main thread has seen (under the mutex).
+    std::uint64_t m_outsideEndings { 0 };
+    mutable std::uint64_t m_seenEndings { 0 };
 };
 
 // The main queue in the platform's words.

@@ -94,3 +94,5 @@ void UIAlertView::alertView(const std::shared_ptr<UIAlertView>& alertView, long 
 }
 
 void UIAlertView::setClickedButtonExtension(ClickedButtonExtension extension) { clickedExtension() = std::move(extension); }
+
+UIAlertView::ClickedButtonExtension UIAlertView::clickedButtonExtension() { return clickedExtension(); }

@@ -64,6 +64,7 @@ public:
     void alertView(const std::shared_ptr<UIAlertView>& alertView, long buttonIndex) override;
     using ClickedButtonExtension = std::function<void(const std::shared_ptr<UIAlertView>&, long)>;
     static void setClickedButtonExtension(ClickedButtonExtension extension);
+    static ClickedButtonExtension clickedButtonExtension();
 
 protected:
     friend class UIView;

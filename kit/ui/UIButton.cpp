@@ -66,3 +66,9 @@ std::string UIButton::visibleText() const
         return "[" + image->name() + "]";
     return {};
 }
+
+std::string UIButton::screenDescription() const
+{
+    std::string text = visibleText();
+    return text.empty() ? text : "(" + text + ")";
+}

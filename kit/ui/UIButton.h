@@ -34,6 +34,8 @@ public:
     std::shared_ptr<UIImage> currentImage() const { return imageForState(state()); }
 
     std::string visibleText() const override;
+    // The title in parentheses, as a button reads on the device's screens: "(登录)".
+    std::string screenDescription() const override;
 
 protected:
     friend class UIView;

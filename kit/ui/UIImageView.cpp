@@ -2,7 +2,7 @@
 
 namespace {
 
-UIImageView::LayoutHook& layoutHook()
+UIImageView::LayoutHook& layoutHookSlot()
 {
     static UIImageView::LayoutHook hook;
     return hook;
@@ -22,8 +22,10 @@ std::shared_ptr<UIImageView> UIImageView::makeWithImage(const std::shared_ptr<UI
 void UIImageView::layoutSubviews()
 {
     UIView::layoutSubviews();
-    if (auto& hook = layoutHook())
+    if (auto& hook = layoutHookSlot())
         hook(std::static_pointer_cast<UIImageView>(shared_from_this()));
 }
 
-void UIImageView::setLayoutHook(LayoutHook hook) { layoutHook() = std::move(hook); }
+void UIImageView::setLayoutHook(LayoutHook hook) { layoutHookSlot() = std::move(hook); }
+
+UIImageView::LayoutHook UIImageView::layoutHook() { return layoutHookSlot(); }

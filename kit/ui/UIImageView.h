@@ -22,6 +22,7 @@ public:
 
     void layoutSubviews() override;
     static void setLayoutHook(LayoutHook hook);
+    static LayoutHook layoutHook();
 
 protected:
     friend class UIView;

@@ -7,8 +7,11 @@
 
 namespace {
 
+constexpr CGFloat kDefaultHeight = 216;
+
 bool s_visible = false;
 bool s_handingOver = false;
+CGFloat s_height = kDefaultHeight;
 
 void post(const NSNotificationName& name)
 {
@@ -20,6 +23,38 @@ void post(const NSNotificationName& name)
 } // namespace
 
 bool UIKeyboard::isVisible() { return s_visible; }
+
+CGFloat UIKeyboard::height() { return s_height; }
+
+void UIKeyboard::show(CGFloat height)
+{
+    s_height = height;
+    s_visible = true;
+    post(UIKeyboardWillShowNotification);
+    post(UIKeyboardDidShowNotification);
+}
+
+void UIKeyboard::hide()
+{
+    // Resigning the focus puts the keyboard away with its notifications.
+    if (auto responder = UIView::currentFirstResponder())
+        responder->resignFirstResponder();
+    if (UIView::currentFirstResponder())
+        UIView::setCurrentFirstResponder(nullptr);
+    if (!s_visible)
+        return;
+    s_visible = false;
+    post(UIKeyboardWillHideNotification);
+    post(UIKeyboardDidHideNotification);
+}
+
+void UIKeyboard::reset()
+{
+    UIView::setCurrentFirstResponder(nullptr);
+    s_visible = false;
+    s_handingOver = false;
+    s_height = kDefaultHeight;
+}
 
 CGRect UIKeyboard::frame()
 {

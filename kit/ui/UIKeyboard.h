@@ -15,8 +15,16 @@ public:
     static bool isVisible();
     // Along the bottom of the main screen.
     static CGRect frame();
-    static CGFloat height() { return 216; }
+    static CGFloat height();
     static double animationDuration() { return 0.25; }
+
+    // The keyboard as the person brings it up or puts it away (the device's keyboard command):
+    // show posts will/did show with a frame of that height, even when it is up already (a
+    // keyboard that changes its height); hide ends the focus and posts will/did hide.
+    static void show(CGFloat height);
+    static void hide();
+    // Down, without focus, at its usual height, posting nothing (between tests).
+    static void reset();
 
     // For text inputs. moveFocus makes `view` the first responder, resigning the one before (the
     // keyboard stays up between the two); dropFocus ends `view`'s focus.

@@ -30,6 +30,9 @@ void UIStoryboard::unregisterStoryboard(const std::string& name)
 {
     registry().erase(name);
 }
+UIStoryboard::Registrations UIStoryboard::registrations() { return registry(); }
+
+void UIStoryboard::setRegistrations(Registrations registrations) { registry() = std::move(registrations); }
 
 std::shared_ptr<UIStoryboard> UIStoryboard::storyboardWithName(const std::string& name, const NSBundle*)
 {

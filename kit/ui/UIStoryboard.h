@@ -4,6 +4,7 @@
 
 #include "foundation/NSObject.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ public:
     // storyboard of their own in place and the previous one back.
     static std::shared_ptr<const UIStoryboardDefinition> registeredDefinition(const std::string& name);
     static void unregisterStoryboard(const std::string& name);
+    // Every declaration by name, to be put back as a whole (between tests).
+    using Registrations = std::map<std::string, std::shared_ptr<const UIStoryboardDefinition>>;
+    static Registrations registrations();
+    static void setRegistrations(Registrations registrations);
 
     // The segue `identifier` from a controller of scene `sceneIdentifier`, with a new destination;
     // absent (and reported) when the scene declares no such segue.

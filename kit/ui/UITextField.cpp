@@ -90,3 +90,10 @@ std::string UITextField::visibleText() const
     }
     return bullets;
 }
+
+std::string UITextField::screenDescription() const
+{
+    std::string shown = m_editing.text().empty() ? "(" + m_placeholder + ")" : visibleText();
+    std::string name = accessibilityIdentifier().empty() ? "" : accessibilityIdentifier() + ": ";
+    return "[" + name + shown + "]";
+}

@@ -28,7 +28,7 @@ enum UIKeyboardType : long {
     UIKeyboardTypeDecimalPad = 8,
 };
 
-class UITextField : public UIControl {
+class UITextField : public UIControl, public UITextInput {
 public:
     std::string className() const override { return "UITextField"; }
 
@@ -48,10 +48,11 @@ public:
     void setKeyboardType(UIKeyboardType type) { m_keyboardType = type; }
 
     // Typing.
-    void insertText(const std::string& text);
-    void deleteBackward();
-    void setMarkedText(const std::string& text);
-    void unmarkText();
+    bool hasText() const override { return !m_editing.text().empty(); }
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    void setMarkedText(const std::string& text) override;
+    void unmarkText() override;
     std::optional<UITextRange> markedTextRange() const { return m_editing.markedRange(); }
     // The position `offset` units from `position`, or none when that falls outside the text.
     std::optional<UITextPosition> positionFromPosition(const std::optional<UITextPosition>& position, long offset) const;
@@ -66,6 +67,8 @@ public:
 
     // The text (a secure one as bullets), or the placeholder while the text is empty.
     std::string visibleText() const override;
+    // In brackets, after the field's outlet name: "[ibInputPassword: •••]", "[(placeholder)]".
+    std::string screenDescription() const override;
 
 protected:
     friend class UIView;

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-class UITextView : public UIScrollView {
+class UITextView : public UIScrollView, public UITextInput {
 public:
     std::string className() const override { return "UITextView"; }
 
@@ -31,10 +31,11 @@ public:
     void setTextAlignment(NSTextAlignment alignment) { m_alignment = alignment; }
 
     // Typing.
-    void insertText(const std::string& text);
-    void deleteBackward();
-    void setMarkedText(const std::string& text);
-    void unmarkText();
+    bool hasText() const override { return !m_editing.text().empty(); }
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    void setMarkedText(const std::string& text) override;
+    void unmarkText() override;
     std::optional<UITextRange> markedTextRange() const { return m_editing.markedRange(); }
 
     bool isFirstResponder() const override;

@@ -89,8 +89,12 @@ public:
     void setContentMode(UIViewContentMode mode) { m_contentMode = mode; }
 
     // What the view shows as text (a label's text, a button's title, a field's text or its
-    // placeholder); empty for views that show none. The device renders and reads screens by it.
+    // placeholder); empty for views that show none. The device finds views by it.
     virtual std::string visibleText() const { return {}; }
+    // The view's line when the screen is drawn as text (the device's screens): what it shows,
+    // marked by what it is, e.g. a button's title in parentheses. Empty for views that show
+    // nothing. A view class that shows itself differently from its text overrides it.
+    virtual std::string screenDescription() const { return visibleText(); }
 
     // Geometry.
     CGRect frame() const { return m_frame; }

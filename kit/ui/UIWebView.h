@@ -26,6 +26,7 @@ public:
     std::string visibleText() const override { return m_pageText.value_or(std::string {}); }
 
     static void setLoadHook(LoadHook hook);
+    static LoadHook loadHook();
 
 protected:
     friend class UIView;

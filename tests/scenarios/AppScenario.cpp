@@ -16,13 +16,10 @@ namespace scenario {
 
 void AppScenario::SetUp()
 {
-    RunLoop::main().reset();
-    UIAlertView::dismissAllAlerts();
+    KitTest::SetUp();
     setProgrammingErrorHandler([this](const std::string& message) { programmingErrors.push_back(message); });
     ASSERT_GT(service.start(0), 0) << service.loadError();
     bundle = std::make_unique<TestBundle>(service.baseUrl());
-    QvNetworking::resetForTesting();
-    QvHud::hideHudMessage();
 
     auto application = UIApplication::make();
     UIApplication::setSharedApplication(application);
@@ -36,15 +33,10 @@ void AppScenario::SetUp()
 
 void AppScenario::TearDown()
 {
-    QvHud::hideHudMessage();
-    UIAlertView::dismissAllAlerts();
-    UIApplication::setSharedApplication(nullptr);
     delegate.reset();
-    QvNetworking::resetForTesting();
+    KitTest::TearDown();
     service.stop();
     bundle.reset();
-    RunLoop::main().reset();
-    setProgrammingErrorHandler(nullptr);
     EXPECT_TRUE(programmingErrors.empty()) << programmingErrors.front();
 }
 

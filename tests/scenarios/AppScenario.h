@@ -5,6 +5,7 @@
 // is bounded, and time only moves through the virtual clock.
 
 #include "AppDelegate.h"
+#include "KitTest.h"
 #include "MerchantService.h"
 #include "TestBundle.h"
 
@@ -26,7 +27,7 @@ namespace scenario {
 
 inline constexpr const char* kSigninPath = "merchant-service/interface/sysuser/storeOpSignin.do";
 
-class AppScenario : public testing::Test {
+class AppScenario : public KitTest {
 protected:
     void SetUp() override;
     void TearDown() override;

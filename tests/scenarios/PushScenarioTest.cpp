@@ -48,6 +48,8 @@ protected:
     }
     void beforeLaunch() override
     {
+        orderStoryboard.emplace("Order", defineStandInOrderStoryboard);
+        mainPageStoryboard.emplace("MainPage", defineReplayingMainPageStoryboard);
         memory->setLogFormatter(std::make_shared<QvLog>());
         DDLog::addLogger(memory);
     }
@@ -72,8 +74,10 @@ protected:
             .dump();
     }
 
-    ScopedStoryboard orderStoryboard { "Order", defineStandInOrderStoryboard };
-    ScopedStoryboard mainPageStoryboard { "MainPage", defineReplayingMainPageStoryboard };
+    // Put in place after the fixture's process reset (which restores the start-up storyboards)
+    // and before the launch.
+    std::optional<ScopedStoryboard> orderStoryboard;
+    std::optional<ScopedStoryboard> mainPageStoryboard;
     std::shared_ptr<DDMemoryLogger> memory = std::make_shared<DDMemoryLogger>();
     std::vector<int> exitStatuses;
 };
@@ -82,6 +86,8 @@ class LaunchedFromAnOrderNotification : public PushScenario {
 protected:
     void beforeLaunch() override
     {
+        orderStoryboard.emplace("Order", defineStandInOrderStoryboard);
+        mainPageStoryboard.emplace("MainPage", defineReplayingMainPageStoryboard);
         PushScenario::beforeLaunch();
         launchOptions = RemoteNotificationService::launchOptionsWithNotification(nlohmann::json::parse(orderPayload("1506010000729", 1)));
     }
@@ -172,6 +178,8 @@ class OfferedAnUpdate : public PushScenario {
 protected:
     void beforeLaunch() override
     {
+        orderStoryboard.emplace("Order", defineStandInOrderStoryboard);
+        mainPageStoryboard.emplace("MainPage", defineReplayingMainPageStoryboard);
         PushScenario::beforeLaunch();
         // An older build of the same kind (the last component picks the settings entry).
         bundle->writeInfo(TestBundle::info("0.9.0.3"));

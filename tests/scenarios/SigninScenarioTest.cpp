@@ -4,7 +4,6 @@
 #include "Models/QvModelSignin.h"
 #include "Networking/QvNetworking.h"
 #include "QvKit/QvHud.h"
-#include "Resources/Storyboards.h"
 #include "Storage/QvLog.h"
 
 #include "foundation/RunLoop.h"
@@ -64,7 +63,8 @@ protected:
     HomePageProbe() = default;
 };
 
-// The probe in place of the home page for one test; the application's own storyboard after.
+// The probe in place of the home page for one test (the fixture puts the application's own
+// storyboard back after it).
 struct HomePageProbeInstalled {
     HomePageProbeInstalled()
     {
@@ -73,7 +73,6 @@ struct HomePageProbeInstalled {
             storyboard.scene<HomePageProbe>("QvHomePageViewController");
         });
     }
-    ~HomePageProbeInstalled() { UIStoryboardRegistration("MainPage", defineMainPageStoryboard); }
 };
 
 struct LogCapture {

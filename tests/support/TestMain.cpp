@@ -1,5 +1,8 @@
+#include "QvKit/QvKitHooks.h"
+
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
+#include "services/process/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +11,8 @@
 #include <string>
 
 // Every test program runs on a virtual clock (tests move time forward explicitly) and in a home
-// folder of its own, so no test reads or leaves files in a real home.
+// folder of its own, so no test reads or leaves files in a real home. It starts as the
+// application does, with the application's hooks in the kit; that is the state KitTest puts back.
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -18,6 +22,8 @@ int main(int argc, char** argv)
     char* home = mkdtemp(pattern.data());
     if (home)
         NSSetHomeDirectory(home);
+    QvKitHooks::install();
+    ProcessState::markStarted();
     int status = RUN_ALL_TESTS();
     if (home) {
         std::error_code ignored;

@@ -1,5 +1,6 @@
 #include "services/http/CurlSession.h"
 
+#include "foundation/RunLoop.h"
 #include "services/http/NSURLError.h"
 
 #include <curl/curl.h>
@@ -169,6 +170,9 @@ struct CurlSession::Transfer {
         if (code != CURLE_OK)
             reply.transportError = errorForCurlCode(code, reply.URL, errorText);
         done(std::move(reply));
+        // Only after `done` has posted the completion, so the transfer is always either
+        // outstanding or posted.
+        RunLoop::main().endOutsideWork();
     }
 };
 
@@ -200,6 +204,7 @@ void CurlSession::wake()
 
 void CurlSession::start(HTTPRequest request, Done done)
 {
+    RunLoop::main().beginOutsideWork();
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
     transfer->done = std::move(done);
@@ -212,6 +217,7 @@ void CurlSession::start(HTTPRequest request, Done done)
 
 void CurlSession::perform(Task task)
 {
+    RunLoop::main().beginOutsideWork();
     {
         std::lock_guard lock(m_mutex);
         m_tasks.push_back(std::move(task));
@@ -236,8 +242,10 @@ void CurlSession::run()
             incoming.swap(m_incoming);
             tasks.swap(m_tasks);
         }
-        for (auto& task : tasks)
+        for (auto& task : tasks) {
             task();
+            RunLoop::main().endOutsideWork();
+        }
         for (auto& transfer : incoming) {
             if (!multi || !transfer->prepare() || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
                 transfer->finish(CURLE_FAILED_INIT);
@@ -266,6 +274,10 @@ void CurlSession::run()
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
+    // What never finishes now is no longer outstanding.
+    std::lock_guard lock(m_mutex);
+    for (size_t i = 0; i < running.size() + m_incoming.size() + m_tasks.size(); ++i)
+        RunLoop::main().endOutsideWork();
     for (auto& [easy, transfer] : running)
         curl_multi_remove_handle(multi, easy);
 }

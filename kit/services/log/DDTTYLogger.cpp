@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include <unistd.h>
+
 #include <spdlog/details/log_msg.h>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/stdout_sinks.h>
@@ -64,13 +66,14 @@ void DDTTYLogger::setForegroundColor(std::optional<UIColor> foreground, std::opt
         m_sequences[flag] = sequence;
 }
 
-void DDTTYLogger::setOutput(spdlog::sink_ptr output)
+void DDTTYLogger::setOutput(spdlog::sink_ptr output, bool isTerminal)
 {
     if (!output)
         return;
     plainPattern(output);
     std::lock_guard lock(m_settingsMutex);
     m_output = std::move(output);
+    m_outputIsTerminal = isTerminal;
 }
 
 std::string DDTTYLogger::colorSequenceForFlag(DDLogFlag flag) const
@@ -116,7 +119,7 @@ void DDTTYLogger::writeLine(const std::string& line, const DDLogMessage& message
     {
         std::lock_guard lock(m_settingsMutex);
         output = m_output;
-        if (m_colorsEnabled) {
+        if (m_colorsEnabled && (m_outputIsTerminal ? *m_outputIsTerminal : isatty(STDERR_FILENO) == 1)) {
             auto found = m_sequences.find(message.flag);
             if (found != m_sequences.end())
                 sequence = found->second;

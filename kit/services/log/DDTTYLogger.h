@@ -1,6 +1,7 @@
 #pragma once
 // The console sink: writes each line to stderr, coloured by the message's flag when colours
-// are enabled. Colours are given as RGB and shown as the nearest of the terminal's 256.
+// are enabled and the output is a terminal (a log in a file or a pipe stays plain). Colours
+// are given as RGB and shown as the nearest of the terminal's 256.
 
 #include "services/log/DDAbstractLogger.h"
 #include "ui/UIColor.h"
@@ -27,8 +28,9 @@ public:
     // terminal's own.
     void setForegroundColor(std::optional<UIColor> foreground, std::optional<UIColor> background, DDLogFlag flag);
 
-    // Where lines go (stderr unless replaced; tests hand in a stream sink).
-    void setOutput(spdlog::sink_ptr output);
+    // Where lines go (stderr unless replaced: a test's stream sink). Lines are coloured only on
+    // a terminal: stderr is one while isatty says so (not once it is sent to a file or a pipe).
+    void setOutput(spdlog::sink_ptr output, bool isTerminal = false);
 
     // The escape sequence that starts a line of `flag`, empty when it has no colours.
     std::string colorSequenceForFlag(DDLogFlag flag) const;
@@ -42,6 +44,8 @@ protected:
 private:
     mutable std::mutex m_settingsMutex;
     bool m_colorsEnabled { false };
+    // Absent: the output is stderr, asked each time.
+    std::optional<bool> m_outputIsTerminal;
     std::map<DDLogFlag, std::string> m_sequences;
     spdlog::sink_ptr m_output;
 };

@@ -1,8 +1,15 @@
+#include "KitTest.h"
+#include "MerchantService.h"
+
 #include "device/Device.h"
 #include "device/WebPageLoader.h"
+#include "foundation/NSNotificationCenter.h"
+#include "foundation/NSPathUtilities.h"
 #include "foundation/NSURL.h"
-#include "ui/UIWebView.h"
-
+#include "foundation/RunLoop.h"
+#include "foundation/UIKeyboardNotifications.h"
+#include "services/http/OVCHTTPSessionManager.h"
+#include "services/hud/MBProgressHUD.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIButton.h"
@@ -10,23 +17,28 @@
 #include "ui/UINavigationController.h"
 #include "ui/UINavigationItem.h"
 #include "ui/UITextField.h"
+#include "ui/UITextInputMode.h"
+#include "ui/UIWebView.h"
 #include "ui/UIWindow.h"
-#include "foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
 namespace {
 
-// A small demo scene: a greeting, a name field and a button that greets by name.
+// A small demo scene: a greeting, a name field, a button that greets by name, and two that ask
+// a server (at once, or after 0.5 s as the order screens do) and toast the reply.
 class DemoViewController : public UIViewController {
 public:
     std::weak_ptr<UITextField> nameField;
     std::weak_ptr<UILabel> greeting;
     int greetings = 0;
+    std::string serverAddress;
 
     void viewDidLoad() override
     {
@@ -44,29 +56,62 @@ public:
         view()->addSubview(field);
         nameField = field;
 
-        auto button = UIButton::buttonWithType(UIButtonTypeSystem);
-        button->setTitle("Greet", UIControlStateNormal);
-        button->setFrame(CGRectMake(0, 80, 100, 30));
-        button->addTarget(nullptr, [this](const std::shared_ptr<UIControl>&) {
+        addButton("Greet", 80, [this] {
             ++greetings;
             greeting.lock()->setText("Hello " + nameField.lock()->text());
-        }, UIControlEventTouchUpInside);
+        });
+        addButton("Ask", 120, [this] { ask(); });
+        addButton("Ask later", 160, [this] { RunLoop::main().after(0.5, [this] { ask(); }); });
+    }
+
+private:
+    void addButton(const std::string& title, CGFloat y, std::function<void()> action)
+    {
+        auto button = UIButton::buttonWithType(UIButtonTypeSystem);
+        button->setTitle(title, UIControlStateNormal);
+        button->setFrame(CGRectMake(0, y, 100, 30));
+        button->addTarget(nullptr, [action = std::move(action)](const std::shared_ptr<UIControl>&) { action(); },
+            UIControlEventTouchUpInside);
         view()->addSubview(button);
     }
+
+    // A client of its own, whose connections go with the scene before the service stops.
+    struct Client : OVCHTTPSessionManager {
+        using OVCHTTPSessionManager::OVCHTTPSessionManager;
+    };
+
+    void ask()
+    {
+        if (!client)
+            client = OVCHTTPSessionManager::create<Client>(serverAddress);
+        std::weak_ptr<UIView> host = view();
+        client->POST("__control/reset", nlohmann::json::object(), [host](const std::optional<OVCResponse>&, NSErrorPtr error) {
+            auto hud = MBProgressHUD::showHUDAddedTo(host.lock(), true);
+            hud->setMode(MBProgressHUDModeText);
+            hud->setDetailsLabelText(error ? "no reply" : "reply 200");
+        });
+    }
+
+    std::shared_ptr<Client> client;
 };
 
-struct DeviceTest : testing::Test {
+struct DeviceTest : KitTest {
     void SetUp() override
     {
-        RunLoop::main().reset();
-        UIApplication::setSharedApplication(nullptr);
-        window = UIWindow::initWithFrame(CGRectMake(0, 0, 320, 480));
-        demo = UIViewController::make<DemoViewController>();
-        window->setRootViewController(UINavigationController::initWithRootViewController(demo));
-        window->makeKeyAndVisible();
+        KitTest::SetUp();
+        showDemo();
         device = Device::make();
     }
-    void TearDown() override { UIAlertView::dismissAllAlerts(); }
+
+    // A fresh demo scene in a fresh key window.
+    void showDemo()
+    {
+        window = UIWindow::initWithFrame(CGRectMake(0, 0, 320, 480));
+        demo = UIViewController::make<DemoViewController>();
+        demo->serverAddress = service.port() > 0 ? service.baseUrl() : "";
+        window->setRootViewController(UINavigationController::initWithRootViewController(demo));
+        window->makeKeyAndVisible();
+    }
 
     int script(const std::string& text)
     {
@@ -74,11 +119,110 @@ struct DeviceTest : testing::Test {
         return device->runScript(in, out, errors);
     }
 
+    // The stand-in merchant service on loopback, for the demo's requests.
+    void startService()
+    {
+        ASSERT_GT(service.start(0), 0) << service.loadError();
+        demo->serverAddress = service.baseUrl();
+    }
+
+    MerchantService service;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<DemoViewController> demo;
     std::shared_ptr<Device> device;
     std::ostringstream out, errors;
 };
+
+// A person at the terminal: types each line once the screen has shown what they wait for since
+// their last line (bounded in real time), and reads what the device draws meanwhile. The input
+// is read on the device's reader thread, the output written on the main thread.
+class Person : public std::streambuf {
+public:
+    struct Step {
+        std::string waitFor; // empty: types at once
+        std::string line;
+    };
+    explicit Person(std::vector<Step> steps)
+        : m_steps(std::move(steps))
+    {
+    }
+
+    std::istream& keyboard() { return m_keyboard; }
+    std::ostream& screen() { return m_screen; }
+    std::string seen()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_seen;
+    }
+
+private:
+    // The screen side.
+    class Screen : public std::streambuf {
+    public:
+        explicit Screen(Person& person)
+            : m_person(person)
+        {
+        }
+
+    protected:
+        int_type overflow(int_type c) override
+        {
+            if (!traits_type::eq_int_type(c, traits_type::eof())) {
+                char byte = traits_type::to_char_type(c);
+                xsputn(&byte, 1);
+            }
+            return traits_type::not_eof(c);
+        }
+        std::streamsize xsputn(const char* data, std::streamsize count) override
+        {
+            {
+                std::lock_guard lock(m_person.m_mutex);
+                m_person.m_seen.append(data, static_cast<size_t>(count));
+            }
+            m_person.m_changed.notify_all();
+            return count;
+        }
+
+    private:
+        Person& m_person;
+    };
+
+    // The keyboard side: the next line once its wait is over; the end of input after the last.
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (m_next == m_steps.size())
+            return traits_type::eof();
+        const Step& step = m_steps[m_next++];
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(10),
+            [&] { return m_seen.find(step.waitFor, m_typedAt) != std::string::npos; });
+        m_typedAt = m_seen.size();
+        m_line = step.line + "\n";
+        setg(m_line.data(), m_line.data(), m_line.data() + m_line.size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+    std::vector<Step> m_steps;
+    size_t m_next { 0 };
+    std::string m_line;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::string m_seen;
+    size_t m_typedAt { 0 };
+    Screen m_screenBuffer { *this };
+    std::istream m_keyboard { this };
+    std::ostream m_screen { &m_screenBuffer };
+};
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
 
 TEST_F(DeviceTest, ShowsTheScreenAndQuitsWithStatusZero)
 {
@@ -128,6 +272,92 @@ TEST_F(DeviceTest, TapsAnAlertButtonByIndexOrTitle)
     EXPECT_EQ(recorder->taps, std::vector<long> { 0 });
 }
 
+TEST_F(DeviceTest, AnOpenAlertRefusesWhatWouldTouchTheScreenBehindIt)
+{
+    auto alert = UIAlertView::initWithTitle("提示", "登录超时，请重新登录", nullptr, "取消", { "确定" });
+    alert->show();
+    const std::string refusal = "an alert is open (提示): answer it first with alert <取消, 确定>";
+    for (const char* line : { "tap Greet", "type ibName Ann", "clear ibName", "back", "keyboard show 216" }) {
+        auto result = device->execute(line);
+        EXPECT_FALSE(result.ok) << line;
+        EXPECT_EQ(result.message, refusal) << line;
+    }
+    EXPECT_EQ(demo->greetings, 0);
+    EXPECT_EQ(script("show\nexpect Hello\nwait 1\nsettle\nalert 确定\ntap Greet\n"), 0) << errors.str();
+    EXPECT_EQ(demo->greetings, 1);
+}
+
+TEST_F(DeviceTest, AReplyThatArrivesAfterACommandIsDrawnWithoutOne)
+{
+    startService();
+    // Types `quit` only once the toast has been drawn; the device runs no command meanwhile.
+    Person person({ { "", "tap Ask" }, { "reply 200", "quit" } });
+    EXPECT_EQ(device->runInteractive(person.keyboard(), person.screen()), 0);
+    std::string seen = person.seen();
+    auto toast = seen.find("reply 200");
+    ASSERT_NE(toast, std::string::npos) << seen;
+    // After the prompt that followed the tap, and drawn once.
+    EXPECT_LT(seen.rfind("> ", toast), toast) << seen;
+    EXPECT_EQ(occurrences(seen, "reply 200"), 1u) << seen;
+}
+
+TEST_F(DeviceTest, AtTheKeyboardAFailureIsPrintedOnceAndAnUnchangedScreenIsNotDrawnAgain)
+{
+    std::istringstream in("tap Nowhere\nexpect Hello\nquit\n");
+    std::ostringstream screen;
+    EXPECT_EQ(device->runInteractive(in, screen), 0);
+    EXPECT_EQ(occurrences(screen.str(), "nothing visible matches 'Nowhere'"), 1u) << screen.str();
+    EXPECT_EQ(occurrences(screen.str(), "== Demo =="), 1u) << screen.str();
+}
+
+TEST_F(DeviceTest, SettleAndWaitforRunADelayedRequestAndItsReply)
+{
+    startService();
+    for (const char* wait : { "settle", "waitfor reply 200" }) {
+        showDemo();
+        double start = RunLoop::main().now();
+        EXPECT_EQ(script(std::string("tap Ask later\nabsent reply 200\n") + wait + "\nexpect reply 200\n"), 0)
+            << wait << ": " << errors.str();
+        // The clock went on to the timer and no further.
+        EXPECT_DOUBLE_EQ(RunLoop::main().now() - start, 0.5) << wait;
+    }
+    EXPECT_NE(out.str().find("settled: "), std::string::npos) << out.str();
+    EXPECT_EQ(script("settle\n"), 0);
+    EXPECT_NE(out.str().find("settled: nothing was pending"), std::string::npos) << out.str();
+}
+
+TEST_F(DeviceTest, KeyboardShowsWithAHeightHidesAndSwitchesLanguage)
+{
+    std::vector<std::pair<std::string, CGFloat>> seen;
+    for (const auto& name : { UIKeyboardWillShowNotification, UIKeyboardWillHideNotification }) {
+        NSNotificationCenter::defaultCenter().addObserverForName(name, nullptr, nullptr, [&](const NSNotification& note) {
+                seen.emplace_back(note.name(), note.userInfoValue<CGRect>(UIKeyboardFrameEndUserInfoKey).height());
+        });
+    }
+    EXPECT_EQ(script("keyboard show 300\nkeyboard hide\nkeyboard language zh-Hans\n"), 0) << errors.str();
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, CGFloat>> { { UIKeyboardWillShowNotification, 300 }, { UIKeyboardWillHideNotification, 300 } }));
+    EXPECT_EQ(UITextInputMode::currentInputMode()->primaryLanguage(), "zh-Hans");
+}
+
+TEST(DeviceStart, AScriptThatCannotBeReadFailsBeforeAnythingStarts)
+{
+    auto device = Device::make();
+    std::string home = NSHomeDirectory();
+    std::vector<std::string> words { "qvmerchant", "--home", "/elsewhere", "--script", "/no/such/script.txt" };
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    auto status = device->prepare(static_cast<int>(argv.size()), argv.data());
+    std::string said = testing::internal::GetCapturedStdout();
+    std::string complaint = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, std::optional<int>(2));
+    EXPECT_EQ(complaint, "cannot read the script /no/such/script.txt\n");
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(NSHomeDirectory(), home);
+}
+
 }
 
 namespace {
@@ -149,7 +379,9 @@ TEST(WebPageText, KeepsWhatAReaderSees)
     }
 }
 
-TEST(WebPageText, TheDeviceFetchesAWebViewsPageAndShowsItsText)
+using WebPageTest = KitTest;
+
+TEST_F(WebPageTest, TheDeviceFetchesAWebViewsPageAndShowsItsText)
 {
     httplib::Server server;
     // One request per connection, so that stopping the server does not wait on an idle one.
@@ -160,17 +392,14 @@ TEST(WebPageText, TheDeviceFetchesAWebViewsPageAndShowsItsText)
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
 
-    RunLoop::main().reset();
     auto device = Device::make();
     device->apply({});
-    RunLoop::main().setVirtualClock(true);
     auto webView = UIView::make<UIWebView>();
     webView->loadRequest(NSURLRequest::requestWithURL(NSURL::URLWithString("http://127.0.0.1:" + std::to_string(port) + "/down.html")));
     bool loaded = RunLoop::main().waitUntil([&] { return webView->loadedPageText().has_value(); }, 10.0);
 
     server.stop();
     serving.join();
-    UIWebView::setLoadHook(nullptr);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(*webView->loadedPageText(), "系统升级中");
 }

@@ -1,3 +1,4 @@
+#include "KitTest.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UIKeyboardNotifications.h"
@@ -17,13 +18,7 @@ struct Screen : NSObject {
     void keyboardWillShow(const NSNotification& note) { seen.push_back(note.name()); }
 };
 
-struct NSNotificationCenterTest : testing::Test {
-    void SetUp() override { RunLoop::main().reset(); }
-    void TearDown() override
-    {
-        for (auto& token : tokens)
-            center.removeObserver(token);
-    }
+struct NSNotificationCenterTest : KitTest {
     std::shared_ptr<NSObject> observe(const std::optional<std::string>& name, NSNotificationCenter::Block block,
         const std::shared_ptr<NSObject>& object = nullptr)
     {

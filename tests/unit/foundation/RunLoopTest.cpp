@@ -1,3 +1,4 @@
+#include "KitTest.h"
 #include "foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,7 @@
 
 namespace {
 
-struct RunLoopTest : testing::Test {
-    void SetUp() override { RunLoop::main().reset(); }
+struct RunLoopTest : KitTest {
     RunLoop& loop = RunLoop::main();
     std::vector<std::string> order;
 };

@@ -1,3 +1,4 @@
+#include "KitTest.h"
 #include "services/http/AFNetworkReachabilityManager.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,21 @@ TEST(AFNetworkReachabilityManagerTest, StatusFromInterfaces)
         EXPECT_EQ(AFNetworkReachabilityManager::statusForInterfaces(c.interfaces), c.expected) << c.name;
 }
 
-struct AFNetworkReachabilityMonitorTest : testing::Test {
+struct AFNetworkReachabilityMonitorTest : KitTest {
     void SetUp() override
     {
-        RunLoop::main().reset();
+        KitTest::SetUp();
         monitor->setInterfaceSource([this] { return interfaces; });
         monitor->setReachabilityStatusChangeBlock([this](AFNetworkReachabilityStatus status) {
             EXPECT_TRUE(RunLoop::main().isMainThread());
             seen.push_back(status);
         });
     }
-    void TearDown() override { monitor->stopMonitoring(); }
+    void TearDown() override
+    {
+        monitor->stopMonitoring();
+        KitTest::TearDown();
+    }
 
     std::shared_ptr<AFNetworkReachabilityManager> monitor = AFNetworkReachabilityManager::manager();
     std::vector<NetworkInterface> interfaces { { "lo", true, true, true }, { "wlan0", true, false, true } };

@@ -1,3 +1,4 @@
+#include "KitTest.h"
 #include "HTTPTestServer.h"
 
 #include "foundation/RunLoop.h"
@@ -102,10 +103,10 @@ std::string resultName(const OVCResponse& response)
     return response.result ? response.result->className() + ":" + response.result->valueForKey(response.result->className() == "HTTPTestReplyModel" ? "name" : "message").dump() : "none";
 }
 
-struct OVCHTTPSessionManagerTest : testing::Test {
+struct OVCHTTPSessionManagerTest : KitTest {
     void SetUp() override
     {
-        RunLoop::main().reset();
+        KitTest::SetUp();
         client = OVCHTTPSessionManager::create<TestClient>(server.baseURL());
     }
 

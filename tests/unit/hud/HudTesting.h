@@ -3,6 +3,7 @@
 // whose root screen holds a button, so a test can see what a HUD covers and where taps go.
 
 #include "AppDelegate.h"
+#include "KitTest.h"
 #include "QvKit/QvHud.h"
 #include "foundation/RunLoop.h"
 #include "services/hud/MBProgressHUD.h"
@@ -21,14 +22,10 @@
 #include <memory>
 #include <vector>
 
-struct HudTest : testing::Test {
+struct HudTest : KitTest {
     void SetUp() override
     {
-        RunLoop::main().reset();
-        UIApplication::setSharedApplication(nullptr);
-        UIAlertView::dismissAllAlerts();
-        UITextInputMode::currentInputMode()->setPrimaryLanguage("en-US");
-        QvHud::hideHudMessage();
+        KitTest::SetUp();
         delegate = AppDelegate::make();
         UIApplication::sharedApplication()->setDelegate(delegate);
         window = UIWindow::initWithFrame(UIScreen::mainScreen().bounds());
@@ -41,15 +38,6 @@ struct HudTest : testing::Test {
         button->setFrame(CGRectMake(20, 100, 100, 44));
         button->addTarget(nullptr, [this](const std::shared_ptr<UIControl>&) { ++buttonTaps; }, UIControlEventTouchUpInside);
         root->view()->addSubview(button);
-    }
-
-    void TearDown() override
-    {
-        QvHud::hideHudMessage();
-        UIAlertView::dismissAllAlerts();
-        UITextInputMode::currentInputMode()->setPrimaryLanguage("en-US");
-        UIApplication::setSharedApplication(nullptr);
-        RunLoop::main().reset();
     }
 
     // The window's last subview: where the screen shortcuts put their HUDs.

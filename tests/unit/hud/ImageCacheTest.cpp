@@ -39,7 +39,6 @@ struct ImageCacheTest : HudTest {
     void SetUp() override
     {
         HudTest::SetUp();
-        SDImageCache::sharedImageCache().clearMemory();
         SDImageCache::sharedImageCache().clearDisk();
         server.on("/logo.png", { 200, "image/png", png(4, 3, 200) });
         server.on("/held/a.png", { 200, "image/png", png(5, 5, 10) });
@@ -48,12 +47,6 @@ struct ImageCacheTest : HudTest {
         server.on("/not-an-image.png", { 200, "image/png", "<html>oops</html>" });
         placeholder = UIImage::imageWithPixels(1, 1, { 0, 0, 0, 255 });
         placeholder->setName("ic_users_default");
-    }
-
-    void TearDown() override
-    {
-        SDWebImageManager::sharedManager().setImageDecoder(nullptr);
-        HudTest::TearDown();
     }
 
     std::shared_ptr<UIImageView> imageView()

@@ -1,3 +1,4 @@
+#include "KitTest.h"
 #include "AppDelegate.h"
 #include "device/Device.h"
 #include "foundation/NSError.h"
@@ -27,15 +28,13 @@ struct Recorder : BMKLocationServiceDelegate, BMKGeoCodeSearchDelegate {
     std::vector<std::string> events;
 };
 
-struct LocationSDKTest : testing::Test {
+struct LocationSDKTest : KitTest {
     void SetUp() override
     {
-        RunLoop::main().reset();
-        LocationSimulator::reset();
+        KitTest::SetUp();
         service->setDelegate(recorder);
         search->setDelegate(recorder);
     }
-    void TearDown() override { LocationSimulator::reset(); }
 
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
     std::shared_ptr<BMKLocationService> service = BMKLocationService::make();

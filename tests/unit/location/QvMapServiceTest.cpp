@@ -1,3 +1,4 @@
+#include "KitTest.h"
 #include "QvKit/Map/QvMapService.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UIDevice.h"
@@ -11,19 +12,16 @@
 
 namespace {
 
-struct QvMapServiceTest : testing::Test {
+struct QvMapServiceTest : KitTest {
     void SetUp() override
     {
-        RunLoop::main().reset();
-        LocationSimulator::reset();
-        UIDevice::currentDevice().reset();
+        KitTest::SetUp();
         DDLog::addLogger(memory);
     }
     void TearDown() override
     {
         DDLog::removeLogger(memory);
-        LocationSimulator::reset();
-        UIDevice::currentDevice().reset();
+        KitTest::TearDown();
     }
 
     // The service's log so far, in order.

@@ -11,11 +11,12 @@
 
 namespace {
 
-// A console sink whose output lands in a string, coloured as the application sets it up.
+// A console sink whose output lands in a string, coloured as the application sets it up. The
+// string stands in for a terminal unless told otherwise.
 struct Console {
-    Console()
+    explicit Console(bool terminal = true)
     {
-        tty->setOutput(std::make_shared<spdlog::sinks::ostream_sink_mt>(out));
+        tty->setOutput(std::make_shared<spdlog::sinks::ostream_sink_mt>(out), terminal);
         tty->setLogFormatter(std::make_shared<QvLog>());
         tty->setColorsEnabled(true);
         const auto gray = UIColor::grayColor();
@@ -73,6 +74,12 @@ TEST(DDTTYLogger, PlainLineWhenColoursAreOff)
     console.tty->setColorsEnabled(true);
     console.tty->setForegroundColor(std::nullopt, std::nullopt, DDLogFlagVerbose);
     EXPECT_EQ(console.write(DDLogFlagVerbose, "raw"), "raw\n");
+}
+
+TEST(DDTTYLogger, AFileOrPipeGetsNoColourCodes)
+{
+    Console file(false);
+    EXPECT_EQ(file.write(DDLogFlagError, "m"), "E 09 14:05:07:042 | m\n");
 }
 
 TEST(DDTTYLogger, NearestTerminalColour)

@@ -2,6 +2,11 @@
 
 #include <future>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using json = nlohmann::json;
 using Fault = MerchantService::Fault;
 
@@ -10,6 +15,29 @@ namespace {
 std::string pathOf(const char* path)
 {
     return std::string("/") + path;
+}
+
+// Sends `request` as it is and answers what comes back within 3 s (a server waiting for more
+// keeps the answer back past that).
+std::string rawExchange(int port, const std::string& request)
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval timeout { 3, 0 };
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    std::string reply;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+        char buffer[4096];
+        ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+        if (got > 0)
+            reply.assign(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    return reply;
 }
 
 } // namespace
@@ -153,6 +181,19 @@ TEST_F(MerchantServiceTest, ControlEndpointSetsFaultsAndShowsRequests)
     ASSERT_EQ(http.Post("/__control/reset", "", "application/json")->status, 200);
     EXPECT_EQ(post(pickupPath, body, token)["head"]["status"], 301);
     EXPECT_EQ(http.Get(("/__control/last?path=" + std::string(expressPath)).c_str())->status, 404);
+}
+
+// What `curl -X POST` sends: no body and no length.
+TEST_F(MerchantServiceTest, AControlResetNeedsNoBody)
+{
+    const std::string token = signIn("demo", "demo123");
+    const json body = { { "orderId", pickupAwaiting }, { "pickUpCode", "000000" } };
+    ASSERT_EQ(client().Post("/__control/fault", json({ { "path", pickupPath }, { "kind", "http" }, { "status", 502 } }).dump(),
+                  "application/json")->status,
+        200);
+    std::string reply = rawExchange(service().port(), "POST /__control/reset HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(reply.substr(0, 15), "HTTP/1.1 200 OK") << reply;
+    EXPECT_EQ(post(pickupPath, body, token)["head"]["exception"], "提货码错误");
 }
 
 TEST_F(MerchantServiceTest, ServesFixtureImagesOnly)

@@ -4,6 +4,7 @@
 // and a memory log sink.
 
 #include "AppDelegate.h"
+#include "KitTest.h"
 #include "Networking/QvNetworking.h"
 #include "QvKit/QvHud.h"
 #include "Storage/QvLog.h"
@@ -46,10 +47,11 @@ struct Delivery {
     }
 };
 
-class NetworkFixture : public testing::Test {
+class NetworkFixture : public KitTest {
 protected:
     void SetUp() override
     {
+        KitTest::SetUp();
         port = service.start(0);
         ASSERT_GT(port, 0) << service.loadError();
         bundle = std::make_unique<TestBundle>(service.baseUrl());
@@ -63,21 +65,14 @@ protected:
         delegate = AppDelegate::make();
         application->setDelegate(delegate);
         delegate->showFirstController();
-
-        QvNetworking::resetForTesting();
         client = QvNetworking::instance();
     }
 
     void TearDown() override
     {
         client.reset();
-        QvNetworking::resetForTesting();
-        RunLoop::main().runPending();
-        UIAlertView::dismissAllAlerts();
-        // Lets the toast hide itself, so no test sees another's.
-        RunLoop::main().advance(QvHud::kToastDuration + 1);
         delegate.reset();
-        UIApplication::setSharedApplication(nullptr);
+        KitTest::TearDown();
         DDLog::flushLog();
         DDLog::removeLogger(memory);
         service.stop();

@@ -3,6 +3,7 @@
 // screen (the presenter), an empty record of system sounds, and a delegate that records what a
 // barcode reader reports.
 
+#include "KitTest.h"
 #include "BarcodeImages.h"
 
 #include "foundation/RunLoop.h"
@@ -30,25 +31,16 @@ struct ReaderReports : ZBarReaderDelegate {
     std::vector<ZBarSymbolSet> reads;
 };
 
-struct ScanTest : testing::Test {
+struct ScanTest : KitTest {
     void SetUp() override
     {
-        RunLoop::main().reset();
-        UIApplication::setSharedApplication(nullptr);
-        AudioServicesClearPlayedSystemSounds();
+        KitTest::SetUp();
         window = UIWindow::initWithFrame(UIScreen::mainScreen().bounds());
         screen = UIViewController::make<UIViewController>();
         navigation = UINavigationController::initWithRootViewController(screen);
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
     }
-    void TearDown() override
-    {
-        AudioServicesClearPlayedSystemSounds();
-        UIApplication::setSharedApplication(nullptr);
-        RunLoop::main().reset();
-    }
-
     // Lets an animated presentation or dismissal run to its end on the virtual clock.
     static void finishAnimations() { RunLoop::main().advance(UIViewController::kTransitionDuration + 0.01); }
 

@@ -79,7 +79,6 @@ struct ApplicationTest : ControllerTest {
     void TearDown() override
     {
         UIApplicationHost::registerHost(savedHost);
-        UIApplication::setExitHandler(nullptr);
         JournalDelegate::onLaunch = nullptr;
         ControllerTest::TearDown();
     }

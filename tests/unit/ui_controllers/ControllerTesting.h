@@ -3,6 +3,7 @@
 // list, and a fixture with a shown key window, a fresh application and captured programming
 // errors.
 
+#include "KitTest.h"
 #include "foundation/NSObject.h"
 #include "foundation/RunLoop.h"
 #include "ui/UIAlertView.h"
@@ -62,21 +63,12 @@ private:
     void note(const std::string& what) { log->events.push_back(name + "." + what); }
 };
 
-struct ControllerTest : testing::Test {
+struct ControllerTest : KitTest {
     void SetUp() override
     {
-        RunLoop::main().reset();
-        UIApplication::setSharedApplication(nullptr);
-        UIAlertView::dismissAllAlerts();
+        KitTest::SetUp();
         setProgrammingErrorHandler([this](const std::string& message) { errors.push_back(message); });
         window = UIWindow::initWithFrame(UIScreen::mainScreen().bounds());
-    }
-    void TearDown() override
-    {
-        setProgrammingErrorHandler(nullptr);
-        UIAlertView::dismissAllAlerts();
-        UIApplication::setSharedApplication(nullptr);
-        RunLoop::main().reset();
     }
 
     std::shared_ptr<LoggingController> screen(const std::string& name)

@@ -1,3 +1,4 @@
+#include "KitTest.h"
 #include "foundation/RunLoop.h"
 #include "ui/UIView.h"
 
@@ -8,8 +9,7 @@
 
 namespace {
 
-struct AnimationTest : testing::Test {
-    void SetUp() override { RunLoop::main().reset(); }
+struct AnimationTest : KitTest {
     RunLoop& loop = RunLoop::main();
 };
 

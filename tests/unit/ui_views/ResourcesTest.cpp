@@ -1,3 +1,4 @@
+#include "KitTest.h"
 #include "foundation/NSURL.h"
 #include "ui/UIActivityIndicatorView.h"
 #include "ui/UIImage.h"
@@ -47,14 +48,17 @@ TEST(NSURLTest, ValidAndInvalidTexts)
     EXPECT_EQ(NSURL::URLWithString("http://h:8080/")->port(), 8080);
 }
 
-TEST(UIWebViewTest, KeepsTheRequestAndShowsTheTextTheDeviceLoaded)
+// The hook slots go back to the application's after each of these.
+using UIWebViewTest = KitTest;
+using UIImageViewTest = KitTest;
+
+TEST_F(UIWebViewTest, KeepsTheRequestAndShowsTheTextTheDeviceLoaded)
 {
     auto web = UIView::make<UIWebView>();
     std::shared_ptr<UIWebView> reported;
     UIWebView::setLoadHook([&](const std::shared_ptr<UIWebView>& view) { reported = view; });
     web->setLoadedPageText("old page");
     web->loadRequest(NSURLRequest::requestWithURL(NSURL::URLWithString("http://127.0.0.1/noservice")));
-    UIWebView::setLoadHook(nullptr);
     EXPECT_EQ(reported, web);
     EXPECT_EQ(web->request()->URL()->path(), "/noservice");
     EXPECT_FALSE(web->loadedPageText()) << "the old page goes with a new load";
@@ -62,9 +66,10 @@ TEST(UIWebViewTest, KeepsTheRequestAndShowsTheTextTheDeviceLoaded)
     EXPECT_EQ(web->visibleText(), "服务暂停");
 }
 
-struct UIImageTest : testing::Test {
+struct UIImageTest : KitTest {
     void SetUp() override
     {
+        KitTest::SetUp();
         folder = std::filesystem::temp_directory_path() / ("ui_views_images_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         writePng(folder / "DefaultImage-M@2x.png", 100, 60);
@@ -74,7 +79,7 @@ struct UIImageTest : testing::Test {
     }
     void TearDown() override
     {
-        UIImage::setImagesFolder("");
+        KitTest::TearDown();
         std::filesystem::remove_all(folder);
     }
     static void writePng(const std::filesystem::path& path, int w, int h)
@@ -103,7 +108,7 @@ TEST_F(UIImageTest, NamedImagesCarryTheirScaleAndName)
     EXPECT_EQ(view->visibleText(), "[DefaultImage-M]");
 }
 
-TEST(UIImageViewTest, LayoutHookRunsForEveryImageViewAndCentresASpinner)
+TEST_F(UIImageViewTest, LayoutHookRunsForEveryImageViewAndCentresASpinner)
 {
     UIImageView::setLayoutHook([](const std::shared_ptr<UIImageView>& view) {
         for (auto& child : view->subviews()) {
@@ -115,7 +120,6 @@ TEST(UIImageViewTest, LayoutHookRunsForEveryImageViewAndCentresASpinner)
     auto spinner = UIActivityIndicatorView::makeWithStyle(UIActivityIndicatorViewStyleWhiteLarge);
     view->addSubview(spinner);
     view->layoutIfNeeded();
-    UIImageView::setLayoutHook(nullptr);
     EXPECT_EQ(spinner->frame(), CGRectMake(31.5, 31.5, 37, 37));
 
     EXPECT_TRUE(spinner->isHidden()) << "hidden while stopped";

@@ -1,3 +1,4 @@
+#include "KitTest.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/UIKeyboardNotifications.h"
 #include "ui/UIKeyboard.h"
@@ -9,22 +10,16 @@
 
 namespace {
 
-struct TextInputTest : testing::Test {
+struct TextInputTest : KitTest {
     void SetUp() override
     {
+        KitTest::SetUp();
         field->addTarget(nullptr, [this](auto&) { events.push_back("changed:" + field->text()); },
             UIControlEventEditingChanged);
         field->addTarget(nullptr, [this](auto&) { events.push_back("begin"); }, UIControlEventEditingDidBegin);
         field->addTarget(nullptr, [this](auto&) { events.push_back("end"); }, UIControlEventEditingDidEnd);
         root->addSubview(field);
         root->addSubview(other);
-    }
-    void TearDown() override
-    {
-        root->endEditing(true);
-        for (auto& token : tokens)
-            NSNotificationCenter::defaultCenter().removeObserver(token);
-        UITextInputMode::currentInputMode()->setPrimaryLanguage("en-US");
     }
     // The platform's composition test, as the length limit makes it.
     bool composing() const

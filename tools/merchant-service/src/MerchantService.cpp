@@ -309,6 +309,24 @@ std::string MerchantService::passwordDigest(const std::string& password)
     return md5Hex(password);
 }
 
+namespace {
+
+// A control request's body. One with neither a length nor chunks has none (curl -X POST sends
+// such), where the server's own reading would wait for the connection to close and then refuse.
+std::string controlBody(const httplib::Request& req, const httplib::ContentReader& reader)
+{
+    std::string body;
+    if (req.has_header("Content-Length") || req.has_header("Transfer-Encoding")) {
+        reader([&](const char* data, size_t length) {
+            body.append(data, length);
+            return body.size() <= (1 << 20);
+        });
+    }
+    return body;
+}
+
+}
+
 void MerchantService::State::install(httplib::Server& server)
 {
     // Idle keep-alive connections hold stop() back for up to this long.
@@ -321,8 +339,8 @@ void MerchantService::State::install(httplib::Server& server)
             sendJson(res, 500, errorBody(500, problem.what()));
         }
     });
-    server.Post("/__control/fault", [this](const httplib::Request& req, httplib::Response& res) {
-        json request = json::parse(req.body, nullptr, false);
+    server.Post("/__control/fault", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+        json request = json::parse(controlBody(req, reader), nullptr, false);
         std::string error;
         if (!request.is_object() || !request.contains("path") || !request["path"].is_string()) {
             sendJson(res, 400, errorBody(400, "a fault needs {\"path\": text, \"kind\": text}"));
@@ -342,7 +360,8 @@ void MerchantService::State::install(httplib::Server& server)
         faults[normalisedPath(request["path"].get<std::string>())] = *fault;
         sendJson(res, 200, { { "ok", true } });
     });
-    server.Post("/__control/reset", [this](const httplib::Request&, httplib::Response& res) {
+    server.Post("/__control/reset", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+        controlBody(req, reader);
         std::lock_guard lock(mutex);
         faults.clear();
         lastRequests.clear();

@@ -1,0 +1,70 @@
+#include "device/commands/Commands.h"
+
+#include "foundation/RunLoop.h"
+#include "ui/UIAlertView.h"
+#include "ui/UIApplication.h"
+#include "ui/UIEventDelivery.h"
+#include "ui/UINavigationController.h"
+#include "ui/UINavigationItem.h"
+#include "ui/UIViewController.h"
+#include "ui/UIWindow.h"
+
+namespace DeviceCommands {
+
+namespace {
+
+Device::Result tap(Device& device, const std::string& target)
+{
+    auto view = device.findView(target);
+    if (!view)
+        return fail("nothing visible matches '" + target + "'");
+    if (viewBlockingTap(view))
+        return fail("'" + target + "' cannot be tapped: covered or disabled");
+    if (!deliverTap(view))
+        return fail("'" + target + "' does not respond to a tap");
+    return ok();
+}
+
+Device::Result back()
+{
+    auto window = UIApplication::sharedApplication()->keyWindow();
+    auto navigation = window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
+    if (!navigation || navigation->viewControllers().size() < 2)
+        return fail("there is no screen to go back to");
+    auto top = navigation->topViewController();
+    if (navigation->isNavigationBarHidden() || top->navigationItem()->hidesBackButton())
+        return fail("the back button is not shown");
+    navigation->popViewControllerAnimated(true);
+    // The animated transition ends on a run-loop timer; a person sees it end before the next step.
+    RunLoop::main().advance(UIViewController::kTransitionDuration + 0.05);
+    return ok();
+}
+
+Device::Result answerAlert(const std::string& button)
+{
+    auto alerts = UIAlertView::shownAlerts();
+    if (alerts.empty())
+        return fail("no alert is shown");
+    auto alert = alerts.back();
+    for (long i = 0; i < alert->numberOfButtons(); ++i) {
+        if (alert->buttonTitleAtIndex(i) == button || std::to_string(i) == button) {
+            alert->tapButtonAtIndex(i);
+            return ok();
+        }
+    }
+    return fail("the alert has no button '" + button + "'");
+}
+
+}
+
+void registerTouchCommands()
+{
+    Device::registerCommand("tap", "tap <outlet | #tag | shown text>",
+        [](Device& d, auto&, const std::string& rest) { return tap(d, rest); });
+    Device::registerCommand("back", "back: the navigation bar's back button", [](Device&, auto&, auto&) { return back(); });
+    // Answering the alert is what may be done while it is open.
+    Device::registerCommand("alert", "alert <button index | button title>", Device::WhileAlertOpen::Allowed,
+        [](Device&, auto&, const std::string& rest) { return answerAlert(rest); });
+}
+
+}
