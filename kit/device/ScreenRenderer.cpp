@@ -15,7 +15,9 @@ void collect(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UI
 {
     if (view->isHidden() || view->alpha() <= 0.01)
         return;
-    out.push_back(view);
+    // A view scrolled out of a clipping ancestor is not drawn; what lies inside it may still be.
+    if (view->isVisibleInTree())
+        out.push_back(view);
     for (auto& child : view->subviews())
         collect(child, out);
 }
