@@ -73,8 +73,11 @@ void MJRefreshComponent::didMoveToSuperview()
 
 void MJRefreshComponent::scrollViewDidScroll(UIScrollView&)
 {
-    if (!isHidden())
-        scrollViewContentOffsetDidChange();
+    if (isHidden())
+        return;
+    // There is no layout pass between frames here: what it shows is placed as it comes into view.
+    placeSubviews();
+    scrollViewContentOffsetDidChange();
 }
 
 void MJRefreshComponent::scrollViewDidChangeContentSize(UIScrollView&)

@@ -7,7 +7,8 @@
 // component does not follow the scrolling.
 //
 // A subclass changes behaviour through the hooks, each of which calls its base first:
-// prepare (set-up, once, when the component is made), placeSubviews (after its frame changed),
+// prepare (set-up, once, when the component is made), placeSubviews (after its frame changed
+// and as its scroll view scrolls),
 // setState (every change of state) and setPullingPercent (while the user pulls).
 
 #include "ui/UIScrollView.h"
