@@ -2,27 +2,20 @@
 
 #include <algorithm>
 
-namespace {
-
-bool readsBefore(CGRect a, CGRect b) { return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x()); }
-
-} // namespace
-
 std::shared_ptr<UICollectionView> UICollectionView::initWithFrame(CGRect frame, std::shared_ptr<UICollectionViewLayout> layout)
 {
     return UIView::make<UICollectionView>(frame, std::move(layout));
 }
 
 UICollectionView::UICollectionView(CGRect frame, std::shared_ptr<UICollectionViewLayout> layout)
-    : UIScrollView(frame)
+    : ListScrollView(frame)
     , m_layout(std::move(layout))
 {
 }
 
 void UICollectionView::didInit()
 {
-    m_content = UIView::make();
-    addSubview(m_content);
+    ListScrollView::didInit();
     if (m_layout)
         m_layout->m_collectionView = std::static_pointer_cast<UICollectionView>(shared_from_this());
 }
@@ -32,29 +25,24 @@ void UICollectionView::setCollectionViewLayout(std::shared_ptr<UICollectionViewL
     m_layout = std::move(layout);
     if (m_layout)
         m_layout->m_collectionView = std::static_pointer_cast<UICollectionView>(shared_from_this());
-    if (m_loaded)
-        reloadData();
+    reloadIfLoaded();
 }
 
 void UICollectionView::setDataSource(const std::shared_ptr<UICollectionViewDataSource>& dataSource)
 {
     m_dataSource = dataSource;
-    if (m_loaded)
-        reloadData();
+    reloadIfLoaded();
 }
 
 void UICollectionView::setDelegate(const std::shared_ptr<UICollectionViewDelegate>& delegate)
 {
     m_collectionDelegate = delegate;
     UIScrollView::setDelegate(delegate);
-    if (m_loaded)
-        reloadData();
+    reloadIfLoaded();
 }
 
-void UICollectionView::reloadData()
+void UICollectionView::reload()
 {
-    auto keep = shared_from_this();
-    m_loaded = true;
     m_selected.reset();
     retireAll();
     m_itemCounts.clear();
@@ -63,14 +51,7 @@ void UICollectionView::reloadData()
         for (long s = 0; s < sections; ++s)
             m_itemCounts.push_back(std::max(0L, dataSource->numberOfItemsInSection(*this, s)));
     }
-    prepare();
-    tile();
-}
-
-void UICollectionView::loadIfNeeded()
-{
-    if (!m_loaded)
-        reloadData();
+    relayout();
 }
 
 long UICollectionView::numberOfSections()
@@ -87,24 +68,22 @@ long UICollectionView::numberOfItemsInSection(long section)
     return m_itemCounts[section];
 }
 
-void UICollectionView::prepare()
+void UICollectionView::relayout()
 {
     CGSize size;
     if (m_layout) {
         m_layout->prepareLayout();
         size = m_layout->collectionViewContentSize();
     }
-    m_content->setFrame(CGRect { {}, size });
+    tileContainer().setFrame(CGRect { {}, size });
     setContentSize(size);
     keepOffsetInRange();
 }
 
-void UICollectionView::tile()
+void UICollectionView::tileVisible()
 {
-    if (!m_loaded || m_tiling || !m_layout)
+    if (!m_layout)
         return;
-    auto keep = shared_from_this();
-    m_tiling = true;
     std::map<Key, CGRect> wanted;
     for (auto& attributes : m_layout->layoutAttributesForElementsInRect(bounds()))
         wanted[Key { attributes.representedElementKind, attributes.indexPath }] = attributes.frame;
@@ -120,7 +99,7 @@ void UICollectionView::tile()
     std::weak_ptr<UICollectionView> weak = std::static_pointer_cast<UICollectionView>(shared_from_this());
     for (auto& [key, frame] : wanted) {
         if (auto it = m_shown.find(key); it != m_shown.end()) {
-            place(it->second, frame);
+            placeInContent(it->second, frame);
             continue;
         }
         const auto& [kind, indexPath] = key;
@@ -140,20 +119,9 @@ void UICollectionView::tile()
                 + " " + indexPath.description());
             continue;
         }
-        place(view, frame);
+        placeInContent(view, frame);
         m_shown[key] = view;
     }
-    m_tiling = false;
-}
-
-void UICollectionView::place(const std::shared_ptr<UICollectionReusableView>& view, CGRect frame)
-{
-    view->setFrame(frame);
-    if (view->superview() == m_content)
-        return;
-    const auto& placed = m_content->subviews();
-    auto after = std::find_if(placed.begin(), placed.end(), [&](auto& other) { return readsBefore(frame, other->frame()); });
-    m_content->insertSubview(view, static_cast<size_t>(after - placed.begin()));
 }
 
 void UICollectionView::retire(const Key& key)
@@ -168,7 +136,7 @@ void UICollectionView::retire(const Key& key)
         cell->m_collectionView.reset();
         cell->setSelected(false);
     }
-    m_reuse.enqueue(key.first, view->reuseIdentifier(), view);
+    reuse().enqueue(key.first, view->reuseIdentifier(), view);
 }
 
 void UICollectionView::retireAll()
@@ -190,7 +158,7 @@ std::shared_ptr<UICollectionViewCell> UICollectionView::dequeueReusableCellWithR
 std::shared_ptr<UICollectionReusableView> UICollectionView::dequeueReusableSupplementaryViewOfKind(const std::string& kind,
     const std::string& identifier, const NSIndexPath&)
 {
-    auto dequeued = m_reuse.dequeue(kind, identifier);
+    auto dequeued = reuse().dequeue(kind, identifier);
     auto view = std::dynamic_pointer_cast<UICollectionReusableView>(dequeued.view);
     bool fits = view && (!kind.empty() || std::dynamic_pointer_cast<UICollectionViewCell>(view));
     if (!fits) {
@@ -308,26 +276,4 @@ bool UICollectionView::selectItemByTap(UICollectionViewCell& cell)
     if (delegate)
         delegate->didSelectItemAtIndexPath(*this, *indexPath);
     return true;
-}
-
-void UICollectionView::setFrame(CGRect frame)
-{
-    bool resized = frame.size != this->frame().size;
-    UIScrollView::setFrame(frame);
-    if (resized && m_loaded) {
-        prepare();
-        tile();
-    }
-}
-
-void UICollectionView::layoutSubviews()
-{
-    loadIfNeeded();
-    tile();
-}
-
-void UICollectionView::didMoveToWindow()
-{
-    if (window())
-        loadIfNeeded();
 }

@@ -11,11 +11,10 @@
 // storyboard prototype (UIStoryboardScene::cellPrototype, supplementaryViewPrototype) or the
 // class registered under the identifier; with neither, none (a programming error).
 
+#include "ui/ListScrollView.h"
 #include "ui/NSIndexPath.h"
 #include "ui/UICollectionViewCell.h"
 #include "ui/UICollectionViewLayout.h"
-#include "ui/UIReuseQueue.h"
-#include "ui/UIScrollView.h"
 
 #include <map>
 #include <memory>
@@ -57,7 +56,7 @@ public:
     virtual void didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath&) { }
 };
 
-class UICollectionView : public UIScrollView {
+class UICollectionView : public ListScrollView {
 public:
     // initWithFrame:collectionViewLayout:
     static std::shared_ptr<UICollectionView> initWithFrame(CGRect frame, std::shared_ptr<UICollectionViewLayout> layout);
@@ -70,8 +69,7 @@ public:
     std::shared_ptr<UICollectionViewDelegate> delegate() const { return m_collectionDelegate.lock(); }
     void setDelegate(const std::shared_ptr<UICollectionViewDelegate>& delegate);
 
-    // Asks the data source again for everything; clears the selection.
-    void reloadData();
+    // reloadData asks the data source again for everything and clears the selection.
     long numberOfSections();
     long numberOfItemsInSection(long section);
 
@@ -80,21 +78,19 @@ public:
     void registerClass(const std::string& identifier)
     {
         static_assert(std::is_base_of_v<UICollectionViewCell, T>, "a collection view's cells are UICollectionViewCells");
-        m_reuse.registerFactory(UIReuseQueue::cellKind, identifier, [] { return UIView::make<T>(); });
+        reuse().registerFactory(UIReuseQueue::cellKind, identifier, [] { return UIView::make<T>(); });
     }
     // registerClass:forSupplementaryViewOfKind:withReuseIdentifier:
     template<typename T>
     void registerClass(const std::string& kind, const std::string& identifier)
     {
         static_assert(std::is_base_of_v<UICollectionReusableView, T>, "supplementary views are UICollectionReusableViews");
-        m_reuse.registerFactory(kind, identifier, [] { return UIView::make<T>(); });
+        reuse().registerFactory(kind, identifier, [] { return UIView::make<T>(); });
     }
     std::shared_ptr<UICollectionViewCell> dequeueReusableCellWithReuseIdentifier(const std::string& identifier,
         const NSIndexPath& indexPath);
     std::shared_ptr<UICollectionReusableView> dequeueReusableSupplementaryViewOfKind(const std::string& kind,
         const std::string& identifier, const NSIndexPath& indexPath);
-    // Where the storyboard puts the prototypes of its scene.
-    UIReuseQueue& reuseQueue() { return m_reuse; }
 
     // The cell showing the item; nullptr when the item is not on screen.
     std::shared_ptr<UICollectionViewCell> cellForItemAtIndexPath(const NSIndexPath& indexPath);
@@ -112,24 +108,19 @@ public:
     std::vector<NSIndexPath> indexPathsForSelectedItems() const;
     void deselectItemAtIndexPath(const NSIndexPath& indexPath, bool animated);
 
-    void setFrame(CGRect frame) override;
-    void layoutSubviews() override;
-    void didMoveToWindow() override;
     void didInit() override;
 
 protected:
     friend class UIView;
     UICollectionView(CGRect frame, std::shared_ptr<UICollectionViewLayout> layout);
-    void didScroll() override { tile(); }
+    void reload() override;
+    void relayout() override;
+    void tileVisible() override;
 
 private:
     friend class UICollectionViewCell;
     using Key = std::pair<std::string, NSIndexPath>; // element kind (empty for cells), position
 
-    void loadIfNeeded();
-    void prepare();
-    void tile();
-    void place(const std::shared_ptr<UICollectionReusableView>& view, CGRect frame);
     void retire(const Key& key);
     void retireAll();
     bool selectItemByTap(UICollectionViewCell& cell);
@@ -137,11 +128,6 @@ private:
     std::shared_ptr<UICollectionViewLayout> m_layout;
     std::weak_ptr<UICollectionViewDataSource> m_dataSource;
     std::weak_ptr<UICollectionViewDelegate> m_collectionDelegate;
-    // Holds the shown views in content order, so that they draw in reading order.
-    std::shared_ptr<UIView> m_content;
-    UIReuseQueue m_reuse;
-    bool m_loaded { false };
-    bool m_tiling { false };
     std::vector<long> m_itemCounts;
     std::map<Key, std::shared_ptr<UICollectionReusableView>> m_shown;
     std::optional<NSIndexPath> m_selected;

@@ -35,51 +35,40 @@ std::shared_ptr<UITableView> UITableView::initWithFrame(CGRect frame, UITableVie
 }
 
 UITableView::UITableView(CGRect frame, UITableViewStyle style)
-    : UIScrollView(frame)
+    : ListScrollView(frame)
     , m_style(style)
 {
-}
-
-void UITableView::didInit()
-{
-    m_content = UIView::make();
-    addSubview(m_content);
 }
 
 void UITableView::setDataSource(const std::shared_ptr<UITableViewDataSource>& dataSource)
 {
     m_dataSource = dataSource;
-    if (m_loaded)
-        reloadData();
+    reloadIfLoaded();
 }
 
 void UITableView::setDelegate(const std::shared_ptr<UITableViewDelegate>& delegate)
 {
     m_tableDelegate = delegate;
     UIScrollView::setDelegate(delegate);
-    if (m_loaded)
-        reloadData();
+    reloadIfLoaded();
 }
 
 void UITableView::setRowHeight(CGFloat height)
 {
     m_rowHeight = height;
-    if (m_loaded)
-        reloadData();
+    reloadIfLoaded();
 }
 
 void UITableView::setSectionHeaderHeight(CGFloat height)
 {
     m_sectionHeaderHeight = height;
-    if (m_loaded)
-        reloadData();
+    reloadIfLoaded();
 }
 
 void UITableView::setSectionFooterHeight(CGFloat height)
 {
     m_sectionFooterHeight = height;
-    if (m_loaded)
-        reloadData();
+    reloadIfLoaded();
 }
 
 void UITableView::setTableHeaderView(std::shared_ptr<UIView> view)
@@ -87,8 +76,7 @@ void UITableView::setTableHeaderView(std::shared_ptr<UIView> view)
     if (m_tableHeaderView && m_tableHeaderView != view)
         m_tableHeaderView->removeFromSuperview();
     m_tableHeaderView = std::move(view);
-    if (m_loaded)
-        reloadData();
+    reloadIfLoaded();
 }
 
 void UITableView::setTableFooterView(std::shared_ptr<UIView> view)
@@ -96,25 +84,17 @@ void UITableView::setTableFooterView(std::shared_ptr<UIView> view)
     if (m_tableFooterView && m_tableFooterView != view)
         m_tableFooterView->removeFromSuperview();
     m_tableFooterView = std::move(view);
-    if (m_loaded)
-        reloadData();
+    reloadIfLoaded();
 }
 
-void UITableView::reloadData()
+void UITableView::reload()
 {
-    auto keep = shared_from_this();
-    m_loaded = true;
     m_selected.reset();
     retireAllCells();
     measure();
-    tile();
 }
 
-void UITableView::loadIfNeeded()
-{
-    if (!m_loaded)
-        reloadData();
-}
+void UITableView::relayout() { measure(); }
 
 long UITableView::numberOfSections()
 {
@@ -189,19 +169,9 @@ void UITableView::measure()
         if (section.footer && section.footerHeight > 0)
             placeInContent(section.footer, CGRectMake(0, section.rowTops.back(), width, section.footerHeight));
     }
-    m_content->setFrame(CGRectMake(0, 0, width, y));
+    tileContainer().setFrame(CGRectMake(0, 0, width, y));
     setContentSize(CGSize { width, y });
     keepOffsetInRange();
-}
-
-void UITableView::placeInContent(const std::shared_ptr<UIView>& view, CGRect frame)
-{
-    view->setFrame(frame);
-    if (view->superview() == m_content)
-        return;
-    const auto& placed = m_content->subviews();
-    auto after = std::find_if(placed.begin(), placed.end(), [&](auto& other) { return other->frame().y() > frame.y(); });
-    m_content->insertSubview(view, static_cast<size_t>(after - placed.begin()));
 }
 
 CGRect UITableView::rectForRowAtIndexPath(const NSIndexPath& indexPath)
@@ -215,12 +185,8 @@ CGRect UITableView::rectForRowAtIndexPath(const NSIndexPath& indexPath)
     return CGRectMake(0, tops[indexPath.row], bounds().width(), tops[indexPath.row + 1] - tops[indexPath.row]);
 }
 
-void UITableView::tile()
+void UITableView::tileVisible()
 {
-    if (!m_loaded || m_tiling)
-        return;
-    auto keep = shared_from_this();
-    m_tiling = true;
     CGFloat top = contentOffset().y;
     CGFloat bottom = top + bounds().height();
     std::set<NSIndexPath> wanted;
@@ -262,7 +228,6 @@ void UITableView::tile()
         placeInContent(cell, rect);
         m_cells[indexPath] = cell;
     }
-    m_tiling = false;
 }
 
 void UITableView::retireCell(const NSIndexPath& indexPath)
@@ -275,7 +240,7 @@ void UITableView::retireCell(const NSIndexPath& indexPath)
     cell->removeFromSuperview();
     cell->m_tableView.reset();
     cell->setSelected(false);
-    m_reuse.enqueue(UIReuseQueue::cellKind, cell->reuseIdentifier(), cell);
+    reuse().enqueue(UIReuseQueue::cellKind, cell->reuseIdentifier(), cell);
 }
 
 void UITableView::retireAllCells()
@@ -289,7 +254,7 @@ void UITableView::retireAllCells()
 
 std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(const std::string& identifier)
 {
-    auto dequeued = m_reuse.dequeue(UIReuseQueue::cellKind, identifier);
+    auto dequeued = reuse().dequeue(UIReuseQueue::cellKind, identifier);
     if (!dequeued.view)
         return nullptr;
     auto cell = std::dynamic_pointer_cast<UITableViewCell>(dequeued.view);
@@ -359,26 +324,4 @@ bool UITableView::selectRowByTap(UITableViewCell& cell)
     if (auto delegate = m_tableDelegate.lock())
         delegate->didSelectRowAtIndexPath(*this, *indexPath);
     return true;
-}
-
-void UITableView::setFrame(CGRect frame)
-{
-    bool resized = frame.size != this->frame().size;
-    UIScrollView::setFrame(frame);
-    if (resized && m_loaded) {
-        measure();
-        tile();
-    }
-}
-
-void UITableView::layoutSubviews()
-{
-    loadIfNeeded();
-    tile();
-}
-
-void UITableView::didMoveToWindow()
-{
-    if (window())
-        loadIfNeeded();
 }

@@ -11,9 +11,8 @@
 // from the storyboard prototype (UIStoryboardScene::cellPrototype) or the class registered under
 // the identifier; with neither, no cell.
 
+#include "ui/ListScrollView.h"
 #include "ui/NSIndexPath.h"
-#include "ui/UIReuseQueue.h"
-#include "ui/UIScrollView.h"
 #include "ui/UITableViewCell.h"
 
 #include <map>
@@ -53,7 +52,7 @@ public:
     virtual void didSelectRowAtIndexPath(UITableView&, const NSIndexPath&) { }
 };
 
-class UITableView : public UIScrollView {
+class UITableView : public ListScrollView {
 public:
     static constexpr CGFloat kDefaultRowHeight = 44;
     static constexpr CGFloat kDefaultSectionHeaderHeight = 28;
@@ -80,8 +79,7 @@ public:
     std::shared_ptr<UIView> tableFooterView() const { return m_tableFooterView; }
     void setTableFooterView(std::shared_ptr<UIView> view);
 
-    // Asks the data source and delegate again for everything; clears the selection.
-    void reloadData();
+    // reloadData asks the data source and delegate again for everything and clears the selection.
     long numberOfSections();
     long numberOfRowsInSection(long section);
 
@@ -90,11 +88,9 @@ public:
     void registerClass(const std::string& identifier)
     {
         static_assert(std::is_base_of_v<UITableViewCell, T>, "a table's cells are UITableViewCells");
-        m_reuse.registerFactory(UIReuseQueue::cellKind, identifier, [] { return UIView::make<T>(CGRectMake(0, 0, 320, 44)); });
+        reuse().registerFactory(UIReuseQueue::cellKind, identifier, [] { return UIView::make<T>(CGRectMake(0, 0, 320, 44)); });
     }
     std::shared_ptr<UITableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
-    // Where the storyboard puts the prototypes of its scene.
-    UIReuseQueue& reuseQueue() { return m_reuse; }
 
     // The cell showing the row; nullptr when the row is not on screen.
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(const NSIndexPath& indexPath);
@@ -108,15 +104,12 @@ public:
     std::optional<NSIndexPath> indexPathForSelectedRow() const { return m_selected; }
     void deselectRowAtIndexPath(const NSIndexPath& indexPath, bool animated);
 
-    void setFrame(CGRect frame) override;
-    void layoutSubviews() override;
-    void didMoveToWindow() override;
-    void didInit() override;
-
 protected:
     friend class UIView;
     explicit UITableView(CGRect frame = CGRectZero, UITableViewStyle style = UITableViewStylePlain);
-    void didScroll() override { tile(); }
+    void reload() override;
+    void relayout() override;
+    void tileVisible() override;
 
 private:
     friend class UITableViewCell;
@@ -129,12 +122,8 @@ private:
         std::shared_ptr<UIView> footer;
     };
 
-    void loadIfNeeded();
     // Measures every row and places the header and footer views.
     void measure();
-    // Brings the cells in line with the rows the bounds show.
-    void tile();
-    void placeInContent(const std::shared_ptr<UIView>& view, CGRect frame);
     void retireCell(const NSIndexPath& indexPath);
     void retireAllCells();
     bool selectRowByTap(UITableViewCell& cell);
@@ -147,11 +136,6 @@ private:
     CGFloat m_sectionFooterHeight { 0 };
     std::shared_ptr<UIView> m_tableHeaderView;
     std::shared_ptr<UIView> m_tableFooterView;
-    // Holds the cells, headers and footers in content order, so that they draw top to bottom.
-    std::shared_ptr<UIView> m_content;
-    UIReuseQueue m_reuse;
-    bool m_loaded { false };
-    bool m_tiling { false };
     std::vector<Section> m_sections;
     std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> m_cells;
     std::optional<NSIndexPath> m_selected;

@@ -3,12 +3,9 @@
 // it while idle starts loading too.
 
 #include "services/refresh/MJRefreshAutoFooter.h"
+#include "services/refresh/MJRefreshStateViews.h"
 
-#include <map>
 #include <string>
-
-class UIActivityIndicatorView;
-class UILabel;
 
 class MJRefreshAutoNormalFooter : public MJRefreshAutoFooter {
 public:
@@ -19,8 +16,8 @@ public:
 
     std::string className() const override { return "MJRefreshAutoNormalFooter"; }
 
-    std::shared_ptr<UILabel> stateLabel() const { return m_stateLabel; }
-    std::shared_ptr<UIActivityIndicatorView> loadingView() const { return m_loadingView; }
+    std::shared_ptr<UILabel> stateLabel() const { return m_views.stateLabel(); }
+    std::shared_ptr<UIActivityIndicatorView> loadingView() const { return m_views.loadingView(); }
     void setTitle(const std::string& title, MJRefreshState state);
 
     void setState(MJRefreshState state) override;
@@ -33,9 +30,5 @@ protected:
     void placeSubviews() override;
 
 private:
-    void showTexts();
-
-    std::shared_ptr<UILabel> m_stateLabel;
-    std::shared_ptr<UIActivityIndicatorView> m_loadingView;
-    std::map<MJRefreshState, std::string> m_titles;
+    MJRefreshStateViews m_views;
 };

@@ -1,32 +1,27 @@
 #include "services/refresh/MJRefreshNormalHeader.h"
 
 #include "foundation/NSDateFormatter.h"
-#include "ui/UIActivityIndicatorView.h"
 #include "ui/UILabel.h"
 
 void MJRefreshNormalHeader::prepare()
 {
     MJRefreshHeader::prepare();
-    m_titles = {
-        { MJRefreshStateIdle, "下拉可以刷新" },
-        { MJRefreshStatePulling, "松开立即刷新" },
-        { MJRefreshStateRefreshing, "正在刷新…" },
-    };
-    for (auto* label : { &m_stateLabel, &m_lastUpdatedTimeLabel }) {
-        *label = UIView::make<UILabel>();
-        (*label)->setFont(UIFont::systemFontOfSize(14));
-        (*label)->setTextAlignment(NSTextAlignmentCenter);
-        addSubview(*label);
-    }
-    m_loadingView = UIActivityIndicatorView::makeWithStyle(UIActivityIndicatorViewStyleGray);
-    addSubview(m_loadingView);
+    m_views.addTo(*this, {
+                             { MJRefreshStateIdle, "下拉可以刷新" },
+                             { MJRefreshStatePulling, "松开立即刷新" },
+                             { MJRefreshStateRefreshing, "正在刷新…" },
+                         });
+    m_lastUpdatedTimeLabel = UIView::make<UILabel>();
+    m_lastUpdatedTimeLabel->setFont(UIFont::systemFontOfSize(14));
+    m_lastUpdatedTimeLabel->setTextAlignment(NSTextAlignmentCenter);
+    addSubview(m_lastUpdatedTimeLabel);
     showTexts();
     placeSubviews();
 }
 
 void MJRefreshNormalHeader::setTitle(const std::string& title, MJRefreshState state)
 {
-    m_titles[state] = title;
+    m_views.setTitle(title, state);
     showTexts();
 }
 
@@ -38,19 +33,14 @@ void MJRefreshNormalHeader::setState(MJRefreshState state)
     if (old == MJRefreshStateRefreshing && state == MJRefreshStateIdle)
         m_lastUpdatedTime = std::chrono::system_clock::now();
     MJRefreshHeader::setState(state);
-    if (state == MJRefreshStateRefreshing)
-        m_loadingView->startAnimating();
-    else
-        m_loadingView->stopAnimating();
     showTexts();
 }
 
 void MJRefreshNormalHeader::showTexts()
 {
-    if (!m_stateLabel)
+    if (!m_lastUpdatedTimeLabel)
         return;
-    auto title = m_titles.find(state());
-    m_stateLabel->setText(title == m_titles.end() ? std::string {} : title->second);
+    m_views.show(state());
     std::string when = "无记录";
     if (m_lastUpdatedTime) {
         NSDateFormatter formatter;
@@ -63,14 +53,10 @@ void MJRefreshNormalHeader::showTexts()
 void MJRefreshNormalHeader::placeSubviews()
 {
     MJRefreshHeader::placeSubviews();
-    if (!m_stateLabel)
+    if (!m_lastUpdatedTimeLabel)
         return;
     CGSize size = frame().size;
-    bool timeShown = !m_lastUpdatedTimeLabel->isHidden();
-    CGFloat stateHeight = timeShown ? size.height / 2 : size.height;
-    m_stateLabel->setFrame(CGRectMake(0, 0, size.width, stateHeight));
+    CGFloat stateHeight = m_lastUpdatedTimeLabel->isHidden() ? size.height : size.height / 2;
+    m_views.place(size, stateHeight);
     m_lastUpdatedTimeLabel->setFrame(CGRectMake(0, stateHeight, size.width, size.height - stateHeight));
-    CGSize spinner = m_loadingView->frame().size;
-    m_loadingView->setFrame(CGRectMake(std::max<CGFloat>(0, size.width / 2 - 100), (size.height - spinner.height) / 2,
-        spinner.width, spinner.height));
 }

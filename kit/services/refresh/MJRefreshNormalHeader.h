@@ -1,17 +1,14 @@
 #pragma once
 // The standard pull-to-refresh header: a line telling what letting go will do, a line with the
-// time of the last refresh, and a spinner while it refreshes. Either label may be hidden; the
-// state line then takes the whole height.
+// time of the last refresh, and a spinner while it refreshes. With the time line hidden, the
+// state line takes the whole height.
 
 #include "services/refresh/MJRefreshHeader.h"
+#include "services/refresh/MJRefreshStateViews.h"
 
 #include <chrono>
-#include <map>
 #include <optional>
 #include <string>
-
-class UIActivityIndicatorView;
-class UILabel;
 
 class MJRefreshNormalHeader : public MJRefreshHeader {
 public:
@@ -22,9 +19,9 @@ public:
 
     std::string className() const override { return "MJRefreshNormalHeader"; }
 
-    std::shared_ptr<UILabel> stateLabel() const { return m_stateLabel; }
+    std::shared_ptr<UILabel> stateLabel() const { return m_views.stateLabel(); }
     std::shared_ptr<UILabel> lastUpdatedTimeLabel() const { return m_lastUpdatedTimeLabel; }
-    std::shared_ptr<UIActivityIndicatorView> loadingView() const { return m_loadingView; }
+    std::shared_ptr<UIActivityIndicatorView> loadingView() const { return m_views.loadingView(); }
     // The state line's text in a state.
     void setTitle(const std::string& title, MJRefreshState state);
     // When a refresh last ended; absent before the first.
@@ -41,9 +38,7 @@ protected:
 private:
     void showTexts();
 
-    std::shared_ptr<UILabel> m_stateLabel;
+    MJRefreshStateViews m_views;
     std::shared_ptr<UILabel> m_lastUpdatedTimeLabel;
-    std::shared_ptr<UIActivityIndicatorView> m_loadingView;
-    std::map<MJRefreshState, std::string> m_titles;
     std::optional<std::chrono::system_clock::time_point> m_lastUpdatedTime;
 };
