@@ -7,6 +7,7 @@
 #include "QvKit/UIAlertView+Block.h"
 #include "Storage/QvLog.h"
 
+#include "services/location/BMKMapView.h"
 #include "services/log/DDLogMacros.h"
 #include "ui/UIAlertView.h"
 #include "ui/UINavigationController.h"
@@ -55,14 +56,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(const std::shared_ptr<UIApplicat
 
 void AppDelegate::applicationWillResignActive(const std::shared_ptr<UIApplication>&)
 {
-    // [later: location service] Tell the map and location SDK that the application goes to
-    // the background.
+    BMKMapView::willBackGround();
 }
 
 void AppDelegate::applicationDidBecomeActive(const std::shared_ptr<UIApplication>&)
 {
-    // [later: location service] Tell the map and location SDK that the application comes to
-    // the foreground.
+    BMKMapView::didForeGround();
 }
 
 void AppDelegate::showFirstController()

@@ -12,6 +12,7 @@ struct UIColor {
     static UIColor blackColor() { return { 0, 0, 0, 1 }; }
     static UIColor whiteColor() { return { 1, 1, 1, 1 }; }
     static UIColor grayColor() { return { 0.5, 0.5, 0.5, 1 }; }
+    static UIColor lightGrayColor() { return { 2.0 / 3, 2.0 / 3, 2.0 / 3, 1 }; }
     static UIColor redColor() { return { 1, 0, 0, 1 }; }
     static UIColor greenColor() { return { 0, 1, 0, 1 }; }
     static UIColor blueColor() { return { 0, 0, 1, 1 }; }

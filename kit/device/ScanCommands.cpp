@@ -1,0 +1,67 @@
+// The device's camera: "scan FILE" hands the barcode reader on the screen a picture, "scan cancel"
+// taps its Cancel button. The system sounds played meanwhile are shown, one line each.
+
+#include "device/Device.h"
+#include "foundation/RunLoop.h"
+#include "services/audio/AudioServices.h"
+#include "services/scan/ZBarReaderViewController.h"
+#include "ui/UIApplication.h"
+#include "ui/UIWindow.h"
+
+namespace {
+
+// The top-most reader among the screens presented over the key window's root.
+std::shared_ptr<ZBarReaderViewController> shownReader()
+{
+    auto window = UIApplication::sharedApplication()->keyWindow();
+    auto root = window ? window->rootViewController() : nullptr;
+    std::shared_ptr<ZBarReaderViewController> reader;
+    for (auto presented = root ? root->presentedViewController() : nullptr; presented; presented = presented->presentedViewController()) {
+        if (auto candidate = std::dynamic_pointer_cast<ZBarReaderViewController>(presented))
+            reader = candidate;
+    }
+    return reader && reader->isScanning() ? reader : nullptr;
+}
+
+std::string soundsSince(std::size_t first)
+{
+    std::string lines;
+    auto& played = AudioServicesPlayedSystemSounds();
+    for (auto i = first; i < played.size(); ++i)
+        lines += "♪ sound " + std::to_string(played[i]) + "\n";
+    return lines;
+}
+
+Device::Result scan(Device&, const std::vector<std::string>&, const std::string& rest)
+{
+    if (rest.empty())
+        return { false, "usage: scan <image file> | scan cancel" };
+    auto reader = shownReader();
+    if (!reader)
+        return { false, "no barcode reader is shown" };
+    auto soundsBefore = AudioServicesPlayedSystemSounds().size();
+    if (rest == "cancel") {
+        reader->cancel();
+    } else {
+        switch (reader->scanImageFile(rest)) {
+        case ZBarReaderViewController::Frame::Read:
+            break;
+        case ZBarReaderViewController::Frame::NothingFound:
+            return { false, "no barcode found in '" + rest + "'; the reader is still shown" };
+        case ZBarReaderViewController::Frame::Unreadable:
+            return { false, "cannot read the picture '" + rest + "'" };
+        case ZBarReaderViewController::Frame::NotScanning:
+            return { false, "no barcode reader is shown" };
+        }
+    }
+    // The reader's dismissal is animated; a person sees it end before the next step.
+    RunLoop::main().advance(UIViewController::kTransitionDuration + 0.05);
+    return { true, soundsSince(soundsBefore) };
+}
+
+const bool registered = [] {
+    Device::registerCommand("scan", "scan <image file> | scan cancel: the barcode reader's camera sees the picture, or its Cancel is tapped", scan);
+    return true;
+}();
+
+}

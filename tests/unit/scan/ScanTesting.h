@@ -1,0 +1,58 @@
+#pragma once
+// What the scan tests share: a shown key window whose root is a navigation controller with one
+// screen (the presenter), an empty record of system sounds, and a delegate that records what a
+// barcode reader reports.
+
+#include "BarcodeImages.h"
+
+#include "foundation/RunLoop.h"
+#include "services/audio/AudioServices.h"
+#include "services/scan/ZBarReaderViewController.h"
+#include "services/scan/ZBarSymbol.h"
+#include "ui/UIApplication.h"
+#include "ui/UINavigationController.h"
+#include "ui/UIScreen.h"
+#include "ui/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+struct ReaderReports : ZBarReaderDelegate {
+    void imagePickerControllerDidCancel(const std::shared_ptr<UIViewController>&) override { ++cancels; }
+    void imagePickerController(const std::shared_ptr<UIViewController>&, const UIImagePickerControllerInfo& info) override
+    {
+        auto found = info.find(ZBarReaderControllerResults);
+        reads.push_back(found == info.end() ? ZBarSymbolSet {} : std::any_cast<ZBarSymbolSet>(found->second));
+    }
+    int cancels { 0 };
+    std::vector<ZBarSymbolSet> reads;
+};
+
+struct ScanTest : testing::Test {
+    void SetUp() override
+    {
+        RunLoop::main().reset();
+        UIApplication::setSharedApplication(nullptr);
+        AudioServicesClearPlayedSystemSounds();
+        window = UIWindow::initWithFrame(UIScreen::mainScreen().bounds());
+        screen = UIViewController::make<UIViewController>();
+        navigation = UINavigationController::initWithRootViewController(screen);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        AudioServicesClearPlayedSystemSounds();
+        UIApplication::setSharedApplication(nullptr);
+        RunLoop::main().reset();
+    }
+
+    // Lets an animated presentation or dismissal run to its end on the virtual clock.
+    static void finishAnimations() { RunLoop::main().advance(UIViewController::kTransitionDuration + 0.01); }
+
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UIViewController> screen;
+    std::shared_ptr<UINavigationController> navigation;
+};
