@@ -20,9 +20,7 @@ public:
     static std::shared_ptr<T> footerWithRefreshingBlock(MJRefreshComponentRefreshingBlock block)
     {
         static_assert(std::is_base_of_v<MJRefreshAutoFooter, T>, "a footer is an MJRefreshAutoFooter");
-        auto footer = UIView::make<T>();
-        footer->setRefreshingBlock(std::move(block));
-        return footer;
+        return makeWithRefreshingBlock<T>(std::move(block));
     }
 
     std::string className() const override { return "MJRefreshAutoFooter"; }

@@ -53,6 +53,15 @@ protected:
     friend class UIView;
     MJRefreshComponent() = default;
 
+    // A component of class T with the block it runs when it refreshes.
+    template<typename T>
+    static std::shared_ptr<T> makeWithRefreshingBlock(MJRefreshComponentRefreshingBlock block)
+    {
+        auto component = UIView::make<T>();
+        component->setRefreshingBlock(std::move(block));
+        return component;
+    }
+
     virtual void prepare() { }
     virtual void placeSubviews() { }
     virtual void scrollViewContentOffsetDidChange() { }

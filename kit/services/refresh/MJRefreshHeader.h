@@ -21,9 +21,7 @@ public:
     static std::shared_ptr<T> headerWithRefreshingBlock(MJRefreshComponentRefreshingBlock block)
     {
         static_assert(std::is_base_of_v<MJRefreshHeader, T>, "a header is an MJRefreshHeader");
-        auto header = UIView::make<T>();
-        header->setRefreshingBlock(std::move(block));
-        return header;
+        return makeWithRefreshingBlock<T>(std::move(block));
     }
 
     std::string className() const override { return "MJRefreshHeader"; }
