@@ -13,7 +13,9 @@ namespace {
 
 void collect(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UIView>>& out)
 {
-    // The view tree says what is on screen (hidden, transparent, scrolled or clipped away).
+    if (view->isHidden() || view->alpha() <= 0.01)
+        return;
+    // A view scrolled out of a clipping ancestor is not drawn; what lies inside it may still be.
     if (view->isVisibleInTree())
         out.push_back(view);
     for (auto& child : view->subviews())

@@ -7,10 +7,19 @@ namespace {
 
 bool isShown(const UIView& view) { return !view.isHidden() && view.alpha() > 0.01; }
 
-bool contains(CGPoint origin, CGSize size, CGPoint point)
+bool contains(const CGRect& rect, CGPoint point)
 {
-    return point.x >= origin.x && point.x < origin.x + size.width && point.y >= origin.y
-        && point.y < origin.y + size.height;
+    return point.x >= rect.x() && point.x < rect.maxX() && point.y >= rect.y() && point.y < rect.maxY();
+}
+
+// The ancestor that clips a shown view away: the nearest that clips (a scroll view).
+std::shared_ptr<UIView> clippingAncestor(const std::shared_ptr<UIView>& view)
+{
+    for (auto v = view->superview(); v; v = v->superview()) {
+        if (v->clipsToBounds())
+            return v;
+    }
+    return view->superview();
 }
 
 } // namespace
@@ -19,12 +28,16 @@ std::shared_ptr<UIView> viewBlockingTap(const std::shared_ptr<UIView>& view)
 {
     if (!view)
         return nullptr;
-    for (auto v = view; v; v = v->superview()) {
+    if (!isShown(*view))
+        return view;
+    for (auto v = view->superview(); v; v = v->superview()) {
         if (!isShown(*v) || !v->isUserInteractionEnabled())
             return v;
     }
-    CGPoint origin = view->originInRoot();
-    CGPoint point { origin.x + view->frame().width() / 2, origin.y + view->frame().height() / 2 };
+    auto visible = view->visibleRectInRoot();
+    if (!visible)
+        return clippingAncestor(view);
+    CGPoint point { visible->x() + visible->width() / 2, visible->y() + visible->height() / 2 };
     for (auto v = view, parent = view->superview(); parent; v = parent, parent = parent->superview()) {
         const auto& siblings = parent->subviews();
         bool inFront = false;
@@ -35,7 +48,7 @@ std::shared_ptr<UIView> viewBlockingTap(const std::shared_ptr<UIView>& view)
             }
             if (!inFront || !isShown(*sibling) || !sibling->isUserInteractionEnabled())
                 continue;
-            if (contains(sibling->originInRoot(), sibling->frame().size, point))
+            if (auto shown = sibling->visibleRectInRoot(); shown && contains(*shown, point))
                 return sibling;
         }
     }
@@ -46,15 +59,27 @@ bool deliverTap(const std::shared_ptr<UIView>& view, unsigned taps, unsigned tou
 {
     if (!view || viewBlockingTap(view))
         return false;
-    if (view->handleTap())
+    // A view that takes no interaction is not touched: the tap is its superview's.
+    auto touched = view->isUserInteractionEnabled() ? view : view->superview();
+    if (!touched)
+        return false;
+    if (touched == view && view->handleTap())
         return true;
-    for (auto v = view; v; v = v->superview()) {
+    bool recognized = false;
+    for (auto v = touched; v && !recognized; v = v->superview()) {
         for (auto& recognizer : std::vector(v->gestureRecognizers())) {
             if (recognizer->isEnabled() && recognizer->recognizesTap(taps, touches)) {
                 recognizer->fire();
-                return true;
+                if (recognizer->cancelsTouchesInView())
+                    return true;
+                recognized = true;
+                break;
             }
         }
     }
-    return false;
+    for (auto v = touched; v; v = v->superview()) {
+        if (v->handleTapInside())
+            return true;
+    }
+    return recognized;
 }

@@ -1,6 +1,26 @@
 #include "ui/UIStoryboardScene.h"
 
+#include "ui/UICollectionView.h"
+#include "ui/UITableView.h"
 #include "ui/UIViewController.h"
+
+namespace {
+
+void installPrototypes(UIView& view, const std::vector<UIStoryboardScene::Prototype>& prototypes)
+{
+    auto table = dynamic_cast<UITableView*>(&view);
+    auto collection = dynamic_cast<UICollectionView*>(&view);
+    for (auto& prototype : prototypes) {
+        if (table && prototype.forTables)
+            table->reuseQueue().registerFactory(prototype.kind, prototype.identifier, prototype.make);
+        else if (collection && !prototype.forTables)
+            collection->reuseQueue().registerFactory(prototype.kind, prototype.identifier, prototype.make);
+    }
+    for (auto& child : std::vector(view.subviews()))
+        installPrototypes(*child, prototypes);
+}
+
+} // namespace
 
 UIStoryboardScene& UIStoryboardScene::segue(const std::string& identifier, const std::string& destination, UIStoryboardSegueKind kind)
 {
@@ -8,9 +28,26 @@ UIStoryboardScene& UIStoryboardScene::segue(const std::string& identifier, const
     return *this;
 }
 
+UIStoryboardScene& UIStoryboardScene::addPrototype(Prototype prototype)
+{
+    m_prototypes->push_back(std::move(prototype));
+    return *this;
+}
+
 std::shared_ptr<UIViewController> UIStoryboardScene::instantiate() const
 {
-    return m_factory ? m_factory() : nullptr;
+    auto controller = m_factory ? m_factory() : nullptr;
+    if (!controller || m_prototypes->empty())
+        return controller;
+    // The prototypes belong to the lists the view builder makes.
+    controller->setViewBuilder([build = controller->viewBuilder(), prototypes = m_prototypes](UIViewController& loading,
+                                   const std::shared_ptr<UIView>& root) {
+        if (build)
+            build(loading, root);
+        if (auto view = loading.view())
+            installPrototypes(*view, *prototypes);
+    });
+    return controller;
 }
 
 const UIStoryboardScene::Segue* UIStoryboardScene::segueWithIdentifier(const std::string& identifier) const

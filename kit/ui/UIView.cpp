@@ -121,15 +121,6 @@ void UIView::setFrame(CGRect frame)
     m_frame = frame;
 }
 
-bool UIView::isVisibleInTree() const
-{
-    for (const UIView* v = this; v; v = v->m_superview.lock().get()) {
-        if (v->m_hidden || v->m_alpha <= 0.01)
-            return false;
-    }
-    return true;
-}
-
 void UIView::setCenter(CGPoint center)
 {
     setFrame(CGRectMake(center.x - m_frame.size.width / 2, center.y - m_frame.size.height / 2, m_frame.size.width,
@@ -144,6 +135,80 @@ CGPoint UIView::originInRoot() const
         origin.y += v->m_frame.origin.y;
     }
     return origin;
+}
+
+namespace {
+
+// The ancestors of a view, itself first. The tree keeps them alive while the caller holds the view.
+std::vector<const UIView*> chainOf(const UIView* view)
+{
+    std::vector<const UIView*> chain;
+    for (auto v = view; v; v = v->superview().get())
+        chain.push_back(v);
+    return chain;
+}
+
+// The screen origins of a chain's views: the top's frame origin, then each frame origin moved
+// by the parent's bounds origin.
+std::vector<CGPoint> screenOrigins(const std::vector<const UIView*>& chain)
+{
+    std::vector<CGPoint> origins(chain.size());
+    CGPoint origin;
+    for (size_t i = chain.size(); i-- > 0;) {
+        CGRect frame = chain[i]->frame();
+        origin.x += frame.origin.x;
+        origin.y += frame.origin.y;
+        if (i + 1 < chain.size()) {
+            CGPoint scrolled = chain[i + 1]->bounds().origin;
+            origin.x -= scrolled.x;
+            origin.y -= scrolled.y;
+        }
+        origins[i] = origin;
+    }
+    return origins;
+}
+
+// One axis of `rect` cut by `clip`; false when nothing of it is left.
+bool cutAxis(CGFloat& low, CGFloat& size, CGFloat clipLow, CGFloat clipSize)
+{
+    CGFloat high = low + size;
+    if (size <= 0)
+        return low >= clipLow && low < clipLow + clipSize;
+    CGFloat cutLow = std::max(low, clipLow);
+    CGFloat cutHigh = std::min(high, clipLow + clipSize);
+    if (cutHigh <= cutLow)
+        return false;
+    low = cutLow;
+    size = cutHigh - cutLow;
+    return true;
+}
+
+} // namespace
+
+CGRect UIView::frameInRoot() const
+{
+    return CGRect { screenOrigins(chainOf(this)).front(), m_frame.size };
+}
+
+std::optional<CGRect> UIView::visibleRectInRoot() const
+{
+    auto chain = chainOf(this);
+    for (auto v : chain) {
+        if (v->m_hidden || v->m_alpha <= 0.01)
+            return std::nullopt;
+    }
+    auto origins = screenOrigins(chain);
+    CGRect rect { origins.front(), m_frame.size };
+    for (size_t i = 1; i < chain.size(); ++i) {
+        if (!chain[i]->clipsToBounds())
+            continue;
+        CGPoint clip = origins[i];
+        CGSize clipSize = chain[i]->m_frame.size;
+        if (!cutAxis(rect.origin.x, rect.size.width, clip.x, clipSize.width)
+            || !cutAxis(rect.origin.y, rect.size.height, clip.y, clipSize.height))
+            return std::nullopt;
+    }
+    return rect;
 }
 
 CGSize UIView::sizeThatFits(CGSize) const { return m_frame.size; }

@@ -42,7 +42,9 @@ public:
     template<typename T = UIView, typename... Args>
     static std::shared_ptr<T> make(Args&&... args)
     {
-        return std::shared_ptr<T>(new T(std::forward<Args>(args)...));
+        auto view = std::shared_ptr<T>(new T(std::forward<Args>(args)...));
+        static_cast<UIView&>(*view).didInit();
+        return view;
     }
 
     std::string className() const override { return "UIView"; }
@@ -71,7 +73,7 @@ public:
 
     // Appearance.
     bool isHidden() const { return m_hidden; }
-    void setHidden(bool hidden) { m_hidden = hidden; }
+    virtual void setHidden(bool hidden) { m_hidden = hidden; }
     CGFloat alpha() const { return m_alpha; }
     void setAlpha(CGFloat alpha) { m_alpha = alpha; }
     std::optional<UIColor> backgroundColor() const { return m_backgroundColor; }
@@ -99,11 +101,23 @@ public:
     // Geometry.
     CGRect frame() const { return m_frame; }
     virtual void setFrame(CGRect frame);
-    CGRect bounds() const { return CGRect { {}, m_frame.size }; }
+    // The view's own coordinates: its size, and at its origin the point of its content shown at its
+    // top left (a scroll view's content offset; zero for other views).
+    CGRect bounds() const { return CGRect { m_boundsOrigin, m_frame.size }; }
     CGPoint center() const { return { m_frame.origin.x + m_frame.size.width / 2, m_frame.origin.y + m_frame.size.height / 2 }; }
     void setCenter(CGPoint center);
-    // The frame's origin in the coordinates of the topmost ancestor.
+    // The frame's origin in the coordinates of the topmost ancestor, as laid out: constraints work
+    // in these, content coordinates, so scroll offsets do not enter it. frameInRoot says where the
+    // view shows.
     CGPoint originInRoot() const;
+    // Where the view shows in the coordinates of the topmost ancestor: its frame moved by the
+    // bounds origin (the content offset of a scroll view) of every ancestor.
+    CGRect frameInRoot() const;
+    // The part of the view that is on screen: frameInRoot cut by every ancestor that clips to its
+    // bounds. Absent when the view or an ancestor is hidden or transparent, or when a clipping
+    // ancestor shows none of it (a row scrolled out of its table); a view of no size counts as
+    // shown when its origin lies inside. What the device draws and where its finger lands.
+    std::optional<CGRect> visibleRectInRoot() const;
     // The size that fits the view's content within `size`; by default the current size.
     virtual CGSize sizeThatFits(CGSize size) const;
     void sizeToFit();
@@ -112,8 +126,9 @@ public:
     bool translatesAutoresizingMaskIntoConstraints() const { return m_translatesAutoresizing; }
     void setTranslatesAutoresizingMaskIntoConstraints(bool translates) { m_translatesAutoresizing = translates; }
 
-    // Visible on screen: not hidden, not transparent, and every ancestor likewise.
-    bool isVisibleInTree() const;
+    // Visible on screen: not hidden, not transparent, every ancestor likewise, and not clipped away
+    // (visibleRectInRoot has a value).
+    bool isVisibleInTree() const { return visibleRectInRoot().has_value(); }
 
     // Layout. setNeedsLayout marks the view; layoutIfNeeded first gives every constrained view of
     // the whole tree its frame from the active constraints, then runs layoutSubviews on the
@@ -153,6 +168,9 @@ public:
     // What a tap on the view itself does (a control's touch, a text view's focus); false when the
     // view does nothing of its own and the tap goes on to the gesture recognizers.
     virtual bool handleTap() { return false; }
+    // What a tap on this view or on any view inside it does when neither the tapped view nor a
+    // tap recognizer that cancels touches took it: a table or collection cell selects its row.
+    virtual bool handleTapInside() { return false; }
 
     // Gestures attached to this view.
     void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
@@ -175,6 +193,9 @@ public:
     std::vector<std::shared_ptr<NSLayoutConstraint>> builtConstraints() const;
 
     // Hooks for subclasses.
+    // Runs once when make() has made the view: where a view builds subviews of its own, as the
+    // platform's initWithFrame: does (a constructor cannot: the view is not shared yet).
+    virtual void didInit() { }
     virtual void didAddSubview(const std::shared_ptr<UIView>&) { }
     virtual void willRemoveSubview(const std::shared_ptr<UIView>&) { }
     virtual void didMoveToSuperview() { }
@@ -186,6 +207,8 @@ protected:
         : m_frame(frame)
     {
     }
+    // A scroll view moves its content by moving its bounds origin.
+    void setBoundsOrigin(CGPoint origin) { m_boundsOrigin = origin; }
 private:
     friend class ConstraintMaker;
     friend class UIKeyboard;
@@ -209,6 +232,7 @@ private:
     UIViewAutoresizing m_autoresizingMask { UIViewAutoresizingNone };
     bool m_translatesAutoresizing { true };
     CGRect m_frame;
+    CGPoint m_boundsOrigin;
     bool m_needsLayout { true };
     bool m_needsDisplay { true };
     std::vector<std::weak_ptr<NSLayoutConstraint>> m_builtConstraints;

@@ -47,6 +47,7 @@ public:
     // replaces it with setView), connects the outlets and wires the actions.
     using ViewBuilder = std::function<void(UIViewController&, const std::shared_ptr<UIView>& root)>;
     void setViewBuilder(ViewBuilder builder) { m_viewBuilder = std::move(builder); }
+    const ViewBuilder& viewBuilder() const { return m_viewBuilder; }
     // A callback that runs `method` on `controller` while the controller lives: how a builder
     // wires an action to a control without the control keeping its screen alive.
     template<typename T, typename... Args>

@@ -1,0 +1,59 @@
+#include "services/refresh/MJRefreshHeader.h"
+
+void MJRefreshHeader::prepare()
+{
+    MJRefreshComponent::prepare();
+    setFrame(CGRectMake(0, -kHeaderHeight, frame().width(), kHeaderHeight));
+}
+
+void MJRefreshHeader::setState(MJRefreshState state)
+{
+    MJRefreshState old = this->state();
+    if (state == old)
+        return;
+    MJRefreshComponent::setState(state);
+    auto scroll = scrollView();
+    if (!scroll)
+        return;
+    UIEdgeInsets inset = scroll->contentInset();
+    if (state == MJRefreshStateRefreshing) {
+        CGFloat height = frame().height();
+        inset.top += height - m_insetTopDelta;
+        m_insetTopDelta = height;
+        scroll->setContentInset(inset);
+        if (!scroll->isDragging())
+            scroll->setContentOffset({ scroll->contentOffset().x, -inset.top }, true);
+    } else if (old == MJRefreshStateRefreshing) {
+        inset.top -= m_insetTopDelta;
+        m_insetTopDelta = 0;
+        scroll->setContentInset(inset);
+        if (!scroll->isDragging() && scroll->contentOffset().y < -inset.top)
+            scroll->setContentOffset({ scroll->contentOffset().x, -inset.top }, true);
+    }
+}
+
+void MJRefreshHeader::scrollViewContentOffsetDidChange()
+{
+    auto scroll = scrollView();
+    CGFloat height = frame().height();
+    if (!scroll || state() == MJRefreshStateRefreshing || height <= 0)
+        return;
+    // Where the content rests with the header out of sight.
+    CGFloat restY = -(scroll->contentInset().top - m_insetTopDelta);
+    CGFloat percent = std::max<CGFloat>(0, (restY - scroll->contentOffset().y) / height);
+    if (percent != pullingPercent())
+        setPullingPercent(percent);
+    if (!scroll->isDragging())
+        return;
+    if (state() == MJRefreshStateIdle && percent > 1)
+        setState(MJRefreshStatePulling);
+    else if (state() == MJRefreshStatePulling && percent <= 1)
+        setState(MJRefreshStateIdle);
+}
+
+void MJRefreshHeader::scrollViewPanStateDidChange()
+{
+    auto scroll = scrollView();
+    if (scroll && !scroll->isDragging() && state() == MJRefreshStatePulling)
+        beginRefreshing();
+}

@@ -1,0 +1,214 @@
+#include "ListTesting.h"
+
+#include "services/refresh/MJRefreshAutoNormalFooter.h"
+#include "services/refresh/MJRefreshNormalHeader.h"
+#include "services/refresh/UIScrollView+MJRefresh.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+// A 480-high scroll view over 1000 points of content, with a header and a footer that count
+// their refreshes.
+struct RefreshTest : ListTest {
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        window->addSubview(scroll);
+        scroll->setContentSize({ 320, 1000 });
+        header = MJRefreshNormalHeader::headerWithRefreshingBlock([this] { ++refreshes; });
+        header->lastUpdatedTimeLabel()->setHidden(true);
+        setMj_header(*scroll, header);
+        footer = MJRefreshAutoNormalFooter::footerWithRefreshingBlock([this] { ++loads; });
+        setMj_footer(*scroll, footer);
+    }
+    void dragTo(CGFloat y)
+    {
+        scroll->beginDragging();
+        scroll->moveDragBy({ 0, scroll->contentOffset().y - y });
+        scroll->endDragging();
+        RunLoop::main().runPending();
+    }
+
+    std::shared_ptr<UIScrollView> scroll = UIView::make<UIScrollView>(CGRectMake(0, 0, 320, 480));
+    std::shared_ptr<MJRefreshNormalHeader> header;
+    std::shared_ptr<MJRefreshAutoNormalFooter> footer;
+    int refreshes { 0 };
+    int loads { 0 };
+};
+
+TEST_F(RefreshTest, PullingPastTheHeaderAndLettingGoRefreshesOnceUntilItEnds)
+{
+    CGFloat height = MJRefreshHeader::kHeaderHeight;
+    EXPECT_EQ(header->frame(), CGRectMake(0, -height, 320, height));
+    EXPECT_FALSE(header->isVisibleInTree()) << "above the content, out of sight";
+
+    scroll->beginDragging();
+    scroll->moveDragBy({ 0, height / 2 });
+    EXPECT_DOUBLE_EQ(header->pullingPercent(), 0.5);
+    EXPECT_EQ(header->state(), MJRefreshStateIdle);
+    EXPECT_EQ(header->stateLabel()->text(), "下拉可以刷新");
+    EXPECT_TRUE(header->stateLabel()->isVisibleInTree());
+    scroll->moveDragBy({ 0, height / 2 + 1 });
+    EXPECT_EQ(header->state(), MJRefreshStatePulling);
+    EXPECT_EQ(header->stateLabel()->text(), "松开立即刷新");
+    scroll->endDragging();
+    EXPECT_EQ(header->state(), MJRefreshStateRefreshing);
+    EXPECT_EQ(scroll->contentInset().top, height);
+    EXPECT_EQ(refreshes, 0) << "the block runs after the current turn";
+    RunLoop::main().runPending();
+    EXPECT_EQ(refreshes, 1);
+    settle();
+    EXPECT_EQ(scroll->contentOffset().y, -height) << "the header stays in view while refreshing";
+
+    header->beginRefreshing();
+    dragTo(-2 * height);
+    settle();
+    EXPECT_EQ(refreshes, 1) << "no second refresh while one runs";
+
+    header->endRefreshing();
+    EXPECT_EQ(header->state(), MJRefreshStateIdle);
+    EXPECT_EQ(scroll->contentInset().top, 0);
+    settle();
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    EXPECT_DOUBLE_EQ(header->pullingPercent(), 0);
+    EXPECT_TRUE(header->lastUpdatedTime());
+}
+
+TEST_F(RefreshTest, ABeginWhileARefreshRunsOrWaitsToStartRunsNoSecondBlock)
+{
+    header->beginRefreshing();
+    header->beginRefreshing();
+    RunLoop::main().runPending();
+    header->beginRefreshing();
+    RunLoop::main().runPending();
+    EXPECT_EQ(refreshes, 1);
+
+    // Ended and begun again before its block ran: the block runs once, for the later refresh.
+    header->endRefreshing();
+    header->beginRefreshing();
+    header->endRefreshing();
+    header->beginRefreshing();
+    RunLoop::main().runPending();
+    EXPECT_EQ(refreshes, 2);
+
+    // Ended before its turn came, a refresh runs no block.
+    header->endRefreshing();
+    header->beginRefreshing();
+    header->endRefreshing();
+    RunLoop::main().runPending();
+    EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(RefreshTest, LoadMoreStartsWhenTheEndComesIntoViewAndNotWhileHidden)
+{
+    CGFloat height = MJRefreshAutoFooter::kFooterHeight;
+    EXPECT_EQ(footer->frame(), CGRectMake(0, 1000, 320, height));
+    EXPECT_EQ(scroll->contentInset().bottom, height);
+
+    footer->setHidden(true);
+    EXPECT_EQ(scroll->contentInset().bottom, 0);
+    dragTo(scroll->maximumContentOffset().y);
+    footer->setHidden(false);
+    RunLoop::main().runPending();
+    EXPECT_EQ(loads, 0) << "neither hidden nor shown again starts it";
+
+    dragTo(scroll->contentOffset().y + height / 2);
+    EXPECT_EQ(loads, 0) << "half in view";
+    dragTo(scroll->maximumContentOffset().y);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(footer->stateLabel()->text(), "正在加载更多的数据…");
+
+    // More content moves the footer below it; no more data stops it starting.
+    footer->endRefreshing();
+    scroll->setContentSize({ 320, 1500 });
+    EXPECT_EQ(footer->frame().y(), 1500);
+    footer->endRefreshingWithNoMoreData();
+    dragTo(scroll->maximumContentOffset().y);
+    EXPECT_EQ(loads, 1);
+    footer->resetNoMoreData();
+    dragTo(scroll->maximumContentOffset().y - 10);
+    dragTo(scroll->maximumContentOffset().y);
+    EXPECT_EQ(loads, 2);
+
+    // Content shorter than the view: letting go without pulling the content down loads.
+    footer->endRefreshing();
+    scroll->setContentSize({ 320, 200 });
+    dragTo(-30);
+    EXPECT_EQ(loads, 2) << "pulled down";
+    dragTo(20);
+    EXPECT_EQ(loads, 3);
+
+    // Taken away, the footer gives its inset back.
+    setMj_footer(*scroll, nullptr);
+    EXPECT_EQ(scroll->contentInset().bottom, 0);
+    EXPECT_FALSE(footer->superview());
+}
+
+// A header of the application's own: it hears its set-up, the pull fraction and the states.
+class DrawnHeader : public MJRefreshHeader {
+public:
+    std::vector<std::string> heard;
+    int setUps { 0 };
+
+    void setPullingPercent(CGFloat percent) override
+    {
+        MJRefreshHeader::setPullingPercent(percent);
+        heard.push_back("pull " + std::to_string(static_cast<int>(std::lround(percent * 100))));
+    }
+    void setState(MJRefreshState state) override
+    {
+        if (state == this->state())
+            return;
+        MJRefreshHeader::setState(state);
+        static const std::map<MJRefreshState, std::string> names {
+            { MJRefreshStateIdle, "idle" }, { MJRefreshStatePulling, "pulling" }, { MJRefreshStateRefreshing, "refreshing" }
+        };
+        heard.push_back(names.at(state));
+    }
+
+protected:
+    friend class UIView;
+    DrawnHeader() = default;
+    void prepare() override
+    {
+        MJRefreshHeader::prepare();
+        ++setUps;
+        setFrame(CGRectMake(0, 0, frame().width(), 70));
+    }
+};
+
+TEST_F(RefreshTest, AHeaderOfItsOwnHearsItsSetUpThePullAndTheStates)
+{
+    auto drawn = MJRefreshHeader::headerWithRefreshingBlock<DrawnHeader>([this] { ++refreshes; });
+    setMj_header(*scroll, drawn);
+    EXPECT_EQ(drawn->setUps, 1);
+    EXPECT_EQ(drawn->frame(), CGRectMake(0, -70, 320, 70));
+    EXPECT_EQ(header->superview(), nullptr) << "the new header replaced the old";
+
+    scroll->beginDragging();
+    scroll->moveDragBy({ 0, 35 });
+    scroll->moveDragBy({ 0, 35 });
+    scroll->moveDragBy({ 0, 7 });
+    scroll->endDragging();
+    EXPECT_EQ(drawn->heard, (std::vector<std::string> { "pull 50", "pull 100", "pull 110", "pulling", "refreshing" }));
+
+    drawn->heard.clear();
+    settle();
+    RunLoop::main().runPending();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(drawn->heard.empty()) << "no pull fraction while refreshing";
+    drawn->endRefreshing();
+    settle();
+    ASSERT_GE(drawn->heard.size(), 3u);
+    EXPECT_EQ(drawn->heard.front(), "idle");
+    EXPECT_EQ(drawn->heard.back(), "pull 0") << "the fraction follows the content back";
+
+    // Begun from code, the header refreshes without passing through pulling.
+    drawn->heard.clear();
+    drawn->beginRefreshing();
+    EXPECT_EQ(drawn->heard, std::vector<std::string> { "refreshing" });
+}
+
+} // namespace
