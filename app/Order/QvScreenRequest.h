@@ -21,10 +21,11 @@
 
 class UIViewController;
 
+// Each may be left out: `{ .success = ... }`.
 struct QvScreenRequestHandlers {
-    std::function<void()> always;
-    std::function<void(const QvResponse& response)> success;
-    std::function<void()> failure;
+    std::function<void()> always {};
+    std::function<void(const QvResponse& response)> success {};
+    std::function<void()> failure {};
 };
 
 void QvScreenRequest(const std::shared_ptr<UIViewController>& screen, const std::string& path,

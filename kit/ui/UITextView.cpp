@@ -84,3 +84,16 @@ void UITextView::didMoveToSuperview()
     if (!superview())
         resignFirstResponder();
 }
+
+std::string UITextView::screenDescription() const
+{
+    std::string shown;
+    for (char c : m_editing.text()) {
+        if (c == '\n')
+            shown += " ⏎ ";
+        else
+            shown += c;
+    }
+    std::string name = accessibilityIdentifier().empty() ? "" : accessibilityIdentifier() + ": ";
+    return "[" + name + shown + "]";
+}

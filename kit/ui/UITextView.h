@@ -44,6 +44,8 @@ public:
     bool handleTap() override;
 
     std::string visibleText() const override { return m_editing.text(); }
+    // Boxed like a field, under its outlet name, its lines joined by " ⏎ ": "[salerMessage: text]".
+    std::string screenDescription() const override;
 
 protected:
     friend class UIView;

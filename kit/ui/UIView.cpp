@@ -116,6 +116,19 @@ std::shared_ptr<UIView> UIView::viewWithIdentifier(const std::string& identifier
 
 void UIView::setFrame(CGRect frame)
 {
+    // Inside an animation block the layer holds the move (and the resize) for the block's
+    // duration, as the platform's implicit animations do; the frame itself is final at once.
+    if (double duration = currentAnimationDuration(); duration > 0) {
+        auto hold = [&](const char* keyPath) {
+            auto animation = CABasicAnimation::animationWithKeyPath(keyPath);
+            animation->duration = duration;
+            m_layer->addAnimation(animation, keyPath);
+        };
+        if (frame.origin != m_frame.origin)
+            hold("position");
+        if (frame.size != m_frame.size)
+            hold("bounds");
+    }
     if (frame.size != m_frame.size)
         m_needsLayout = true;
     m_frame = frame;

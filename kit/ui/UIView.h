@@ -146,7 +146,9 @@ public:
     void displayIfNeeded();
 
     // Animations. Changes made in the block take effect at once; the completion runs (with true)
-    // on a run-loop timer once the duration has passed.
+    // on a run-loop timer once the duration has passed. A frame that changes in a block (a layout
+    // pass after a constraint's constant moved, say) leaves a "position" and/or "bounds"
+    // animation of the block's duration on the view's layer while the move shows.
     static void animateWithDuration(double duration, const std::function<void()>& animations,
         std::function<void(bool)> completion = nullptr);
     static void animateWithDuration(double duration, double delay, const std::function<void()>& animations,

@@ -1,5 +1,7 @@
 #include "KitTest.h"
 #include "foundation/RunLoop.h"
+#include "ui/ConstraintMaker.h"
+#include "ui/NSLayoutConstraint.h"
 #include "ui/UIView.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,33 @@ TEST_F(AnimationTest, ChangesApplyAtOnceAndTheCompletionComesAfterTheDuration)
     EXPECT_FALSE(finished);
     loop.advance(0.01);
     EXPECT_TRUE(finished);
+}
+
+TEST_F(AnimationTest, AFrameMovedInABlockIsHeldAsALayerAnimationForTheBlocksDuration)
+{
+    auto root = UIView::make(CGRectMake(0, 0, 320, 480));
+    auto moved = UIView::make();
+    root->addSubview(moved);
+    std::shared_ptr<NSLayoutConstraint> top;
+    moved->makeConstraints([&](ConstraintMaker& make) {
+        top = make.top().equalTo(100).constraint();
+        make.left().right().equalTo(root);
+        make.height().equalTo(40);
+    });
+    root->layoutIfNeeded();
+    EXPECT_TRUE(moved->layer().animationKeys().empty()) << "a layout outside a block does not animate";
+
+    UIView::animateWithDuration(0.5, [&] {
+        top->setConstant(40);
+        root->layoutIfNeeded();
+    });
+    EXPECT_EQ(moved->frame(), CGRectMake(0, 40, 320, 40)) << "the frame is final at once";
+    EXPECT_EQ(moved->layer().animationKeys(), std::vector<std::string> { "position" }) << "the size did not change";
+    EXPECT_EQ(moved->layer().animationForKey("position")->duration, 0.5);
+    loop.advance(0.49);
+    EXPECT_TRUE(moved->layer().animationForKey("position"));
+    loop.advance(0.01);
+    EXPECT_TRUE(moved->layer().animationKeys().empty());
 }
 
 TEST_F(AnimationTest, BlockFormNestsDurations)

@@ -1,0 +1,120 @@
+#include "Order/QvDeliverCompany.h"
+
+#include "Order/QvDeliverCompanyItem.h"
+#include "Order/QvScreenRequest.h"
+#include "Order/QvdeliverCompanyModel.h"
+
+#include "foundation/RunLoop.h"
+#include "services/log/DDLogMacros.h"
+#include "services/refresh/MJRefreshAutoNormalFooter.h"
+#include "services/refresh/MJRefreshNormalHeader.h"
+#include "services/refresh/UIScrollView+MJRefresh.h"
+#include "ui/UILabel.h"
+#include "ui/UINavigationController.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+constexpr const char* kExpressListPath = "merchant-service/interface/order/getMerchantExpressList.do";
+constexpr const char* kCellIdentifier = "Cell";
+}
+
+bool QvDeliverCompany::setValueForKey(const std::string& key, const std::any& value)
+{
+    if (key != "firstViewController")
+        return UITableViewController::setValueForKey(key, value);
+    if (auto* object = std::any_cast<std::shared_ptr<NSObject>>(&value))
+        m_firstViewController = *object;
+    else if (auto* screen = std::any_cast<std::shared_ptr<UIViewController>>(&value))
+        m_firstViewController = *screen;
+    else
+        m_firstViewController.reset();
+    return true;
+}
+
+void QvDeliverCompany::viewDidLoad()
+{
+    UITableViewController::viewDidLoad();
+    m_companys.clear();
+
+    // The controls live in the table this screen owns: they refer to the screen weakly.
+    std::weak_ptr<QvDeliverCompany> weakScreen = weakSelf<QvDeliverCompany>();
+    auto header = MJRefreshNormalHeader::headerWithRefreshingBlock([weakScreen] {
+        if (auto screen = weakScreen.lock()) {
+            screen->m_currentIndex = 0;
+            screen->requestData();
+        }
+    });
+    header->lastUpdatedTimeLabel()->setHidden(true);
+    setMj_header(*tableView(), header);
+
+    auto footer = MJRefreshAutoNormalFooter::footerWithRefreshingBlock([weakScreen] {
+        if (auto screen = weakScreen.lock())
+            screen->requestData();
+    });
+    footer->setHidden(true);
+    setMj_footer(*tableView(), footer);
+
+    dispatch_after_main(kFirstLoadDelay, [weakScreen] {
+        auto screen = weakScreen.lock();
+        if (auto header = screen ? mj_header(*screen->tableView()) : nullptr)
+            header->beginRefreshing();
+    });
+}
+
+void QvDeliverCompany::requestData()
+{
+    auto screen = self<QvDeliverCompany>();
+    QvScreenRequest(screen, kExpressListPath, nlohmann::json::object(), {
+        .always = [screen] {
+            auto table = screen->tableView();
+            if (auto footer = mj_footer(*table))
+                footer->endRefreshing();
+            if (auto header = mj_header(*table))
+                header->endRefreshing();
+        },
+        .success = [screen](const QvResponse& response) {
+            auto model = std::dynamic_pointer_cast<QvdeliverCompanyModel>(response.result);
+            if (!model) {
+                DDLogVerbose("express list reply without its model");
+                return;
+            }
+            const auto& list = model->list();
+            if (list && screen->m_currentIndex == 0)
+                screen->m_companys.clear();
+            if (list) {
+                screen->m_companys.insert(screen->m_companys.end(), list->begin(), list->end());
+                screen->m_currentIndex += static_cast<std::int64_t>(list->size());
+            }
+            auto table = screen->tableView();
+            if (auto footer = mj_footer(*table))
+                footer->setHidden(!model->hasMore());
+            table->reloadData();
+        },
+    });
+}
+
+long QvDeliverCompany::numberOfRowsInSection(UITableView&, long)
+{
+    return static_cast<long>(m_companys.size());
+}
+
+std::shared_ptr<UITableViewCell> QvDeliverCompany::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    if (!cell)
+        cell = UITableViewCell::initWithStyle(UITableViewCellStyleDefault, kCellIdentifier);
+    const auto& company = m_companys.at(static_cast<std::size_t>(indexPath.row));
+    cell->textLabel()->setText(company ? company->name().value_or(std::string {}) : std::string {});
+    return cell;
+}
+
+void QvDeliverCompany::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= m_companys.size())
+        return;
+    if (auto first = firstViewController())
+        first->setValueForKey("expressCompany", m_companys[static_cast<std::size_t>(indexPath.row)]);
+    if (auto navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
