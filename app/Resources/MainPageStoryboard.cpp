@@ -11,4 +11,5 @@ void defineMainPageStoryboard(UIStoryboardDefinition& storyboard)
 {
     // Stands in for the home page until the order screens arrive.
     storyboard.scene<UIViewController>("QvHomePageViewController");
+    defineSearchScenes(storyboard);
 }

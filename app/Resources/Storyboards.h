@@ -2,7 +2,8 @@
 // The application's storyboards, declared in C++ and registered by name at start-up:
 //   "Login":    "Login" (sign-in), "NoService", "UserGuild" and the navigation controller
 //               "MainNavigation" that every stack is built on;
-//   "MainPage": "QvHomePageViewController";
+//   "MainPage": "QvHomePageViewController" (MainPageStoryboard.cpp) and the order search
+//               "QvHomePageSearchViewController" (SearchScenes.cpp);
 //   "Order":    the order list "OrderEntry" (OrderListScenes.cpp), the detail screens
 //               "DeliveryOrderViewController", "QuickPayOrderViewController" and
 //               "TransChargeViewController" (OrderDetailScenes.cpp), the ship screen
@@ -17,6 +18,8 @@ class UIStoryboardDefinition;
 void defineLoginStoryboard(UIStoryboardDefinition& storyboard);
 void defineMainPageStoryboard(UIStoryboardDefinition& storyboard);
 void defineOrderStoryboard(UIStoryboardDefinition& storyboard);
+// The search part of "MainPage".
+void defineSearchScenes(UIStoryboardDefinition& storyboard);
 // The parts of "Order", one file each.
 void defineOrderListScenes(UIStoryboardDefinition& storyboard);
 void defineOrderDetailScenes(UIStoryboardDefinition& storyboard);
