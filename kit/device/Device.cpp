@@ -151,7 +151,8 @@ bool sendLogToFile(const std::string& path)
 }
 
 const char* usage = "usage: qvmerchant [--home DIR] [--resources DIR] [--model NAME] [--system-version V]\n"
-                    "                  [--script FILE|-] [--log FILE] [--virtual-clock] [--launch-push FILE]\n";
+                    "                  [--script FILE|-] [--log FILE] [--virtual-clock] [--launch-push FILE]\n"
+                    "                  [--stats FILE]\n";
 
 }
 
@@ -207,6 +208,7 @@ std::optional<int> Device::prepare(int argc, char** argv)
             : arg == "--script"                           ? &options.script
             : arg == "--launch-push"                      ? &options.launchPush
             : arg == "--log"                              ? &options.log
+            : arg == "--stats"                            ? &options.stats
                                                           : nullptr;
         if (slot) {
             *slot = value();
@@ -332,14 +334,30 @@ int Device::runScript(std::istream& in, std::ostream& out, std::ostream& errors)
 int Device::run()
 {
     SystemEvents::installExitReport(std::cout);
-    if (!m_options.script)
-        return runInteractive(std::cin, std::cout);
-    if (*m_options.script == "-")
-        return runScript(std::cin, std::cout, personErrors());
-    std::ifstream file(*m_options.script);
-    if (!file) {
-        personErrors() << "cannot read the script " << *m_options.script << std::endl;
-        return 2;
-    }
-    return runScript(file, std::cout, personErrors());
+    const int status = [this] {
+        if (!m_options.script)
+            return runInteractive(std::cin, std::cout);
+        if (*m_options.script == "-")
+            return runScript(std::cin, std::cout, personErrors());
+        std::ifstream file(*m_options.script);
+        if (!file) {
+            personErrors() << "cannot read the script " << *m_options.script << std::endl;
+            return 2;
+        }
+        return runScript(file, std::cout, personErrors());
+    }();
+    if (m_options.stats)
+        writeStats(*m_options.stats);
+    return status;
+}
+
+void Device::writeStats(const std::string& path) const
+{
+    // The work the application's own main-queue tasks did (replies, timers, posts); the device's
+    // drawing and command parsing are not part of it.
+    const auto stats = RunLoop::main().stats();
+    std::ofstream out(path);
+    out << "tasks " << stats.taskCount << "\nlongest_task_ms " << stats.longestTaskSeconds * 1000.0 << "\n";
+    if (!out)
+        personErrors() << "cannot write the figures to " << path << std::endl;
 }

@@ -29,6 +29,7 @@ public:
         std::optional<std::string> script; // a file, or "-" for standard input without prompts
         std::optional<std::string> launchPush; // a push payload file: the notification that starts the application
         std::optional<std::string> log;    // the file the application's log goes to
+        std::optional<std::string> stats;  // where the main queue's figures go at the end (benchmarks)
         bool virtualClock { false };
     };
 
@@ -86,6 +87,8 @@ protected:
     Device() = default;
 
 private:
+    void writeStats(const std::string& path) const;
+
     Options m_options;
     bool m_quit { false };
 };
