@@ -40,6 +40,8 @@ struct TestScreensTest : KitTest {
     }
     void TearDown() override
     {
+        // The second screen's image load (refused on loopback) ends before the process may.
+        EXPECT_TRUE(RunLoop::main().waitUntil([] { return RunLoop::main().pending().outsideWork == 0; }));
         setProgrammingErrorHandler(nullptr);
         KitTest::TearDown();
     }
@@ -107,6 +109,9 @@ TEST_F(TestScreensTest, TheMainScreenShowsFourPagesAndGoesBackToTheFirstAfterASe
     EXPECT_EQ(tab->containner()->contentOffset().x, 0);
     shown = device->render();
     EXPECT_NE(shown.find("TestNet\n━━━━━━\n"), std::string::npos) << shown;
+    // A page left in a cell under the one shown there now is not seen.
+    EXPECT_NE(shown.find("TestNet page"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Test2 page"), std::string::npos) << shown;
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
