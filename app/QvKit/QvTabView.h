@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class QvTabViewSelectorCell;
 class UIViewController;
 
 class QvTabView : public UIView, public UICollectionViewDataSource, public UICollectionViewDelegateFlowLayout {
@@ -92,7 +93,7 @@ private:
     bool isStrip(const UIView& view) const { return &view == m_selector.get() || &view == m_containner.get(); }
     // Whether the strip has an item at the position to scroll to.
     static bool hasItem(UICollectionView& strip, std::int64_t index);
-    std::shared_ptr<class QvTabViewSelectorCell> selectorCellAt(std::int64_t index) const;
+    std::shared_ptr<QvTabViewSelectorCell> selectorCellAt(std::int64_t index) const;
 
     std::vector<QvTabViewItem> m_contents;
     std::int64_t m_index { 0 };

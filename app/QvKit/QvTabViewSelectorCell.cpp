@@ -9,7 +9,6 @@ namespace {
 // The bar draws itself as a line under the title on the device's screens.
 class QvTabViewSelectorLine : public UIView {
 public:
-    std::string className() const override { return "UIView"; }
     std::string screenDescription() const override { return "━━━━━━"; }
 
 protected:
