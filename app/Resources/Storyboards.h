@@ -11,6 +11,9 @@
 //               (OrderShipScenes.cpp). Segues: "DeliveryOrder", "QuickPayOrder", "TransCharge"
 //               from the list; "ToDeliver" from the express detail to the ship screen;
 //               "ToDeliverCompany" from the ship screen to the chooser.
+//   "Test":     the developer screens "TestMainViewController" and "TestMiscViewController", and
+//               the tab view's pages "TestNet", "Test2" and "Test1" (TestStoryboard.cpp). Nothing
+//               opens them; the device's `open` does.
 // The definitions are functions so that a test may put a storyboard back after replacing it.
 
 class UIStoryboardDefinition;
@@ -18,6 +21,7 @@ class UIStoryboardDefinition;
 void defineLoginStoryboard(UIStoryboardDefinition& storyboard);
 void defineMainPageStoryboard(UIStoryboardDefinition& storyboard);
 void defineOrderStoryboard(UIStoryboardDefinition& storyboard);
+void defineTestStoryboard(UIStoryboardDefinition& storyboard);
 // The search part of "MainPage".
 void defineSearchScenes(UIStoryboardDefinition& storyboard);
 // The parts of "Order", one file each.

@@ -7,13 +7,14 @@
 #include "ui/UINavigationItem.h"
 #include "ui/UIWindow.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
 
 void collect(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UIView>>& out)
 {
-    if (view->isHidden() || view->alpha() <= 0.01)
+    if (view->isHidden() || view->alpha() <= 0.01 || ScreenRenderer::isCoveredBySibling(*view))
         return;
     // A view scrolled out of a clipping ancestor is not drawn; what lies inside it may still be.
     if (view->isVisibleInTree())
@@ -46,6 +47,24 @@ std::string navigationBar(const std::shared_ptr<UIWindow>& window)
 }
 
 namespace ScreenRenderer {
+
+bool isCoveredBySibling(const UIView& view)
+{
+    auto parent = view.superview();
+    if (!parent)
+        return false;
+    const auto& siblings = parent->subviews();
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& sibling) { return sibling.get() == &view; });
+    if (it == siblings.end())
+        return false;
+    for (++it; it != siblings.end(); ++it) {
+        const UIView& over = **it;
+        auto background = over.backgroundColor();
+        if (!over.isHidden() && over.alpha() >= 1 && background && background->alpha >= 1 && over.frame() == view.frame())
+            return true;
+    }
+    return false;
+}
 
 std::vector<std::shared_ptr<UIView>> visibleViews(const std::shared_ptr<UIWindow>& window)
 {

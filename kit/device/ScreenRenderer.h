@@ -13,6 +13,9 @@ class UIWindow;
 namespace ScreenRenderer {
 std::string render(const std::shared_ptr<UIWindow>& window);
 // The views of the window that are visible on screen (UIView::isVisibleInTree), in drawing
-// order (back to front), depth first.
+// order (back to front), depth first; a view wholly covered by a later opaque sibling of the
+// same frame (a page under the page put over it) is not seen, nor is anything inside it.
 std::vector<std::shared_ptr<UIView>> visibleViews(const std::shared_ptr<UIWindow>& window);
+// Whether a later sibling of the same frame, shown and opaque, covers the view.
+bool isCoveredBySibling(const UIView& view);
 }

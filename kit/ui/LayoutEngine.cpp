@@ -52,19 +52,21 @@ struct Axis {
 };
 
 void collect(UIView& view, UIView& root, std::vector<UIView*>& order,
-    std::map<UIView*, std::vector<NSLayoutConstraint*>>& byView)
+    std::map<UIView*, std::vector<NSLayoutConstraint*>>& byView, std::vector<std::shared_ptr<NSObject>>& alive)
 {
     for (auto& constraint : view.constraints()) {
         auto first = constraint->firstItem();
         if (!first || first.get() == &root || !first->isDescendantOfView(&root))
             continue;
+        alive.push_back(constraint);
+        alive.push_back(first);
         auto& list = byView[first.get()];
         if (list.empty())
             order.push_back(first.get());
         list.push_back(constraint.get());
     }
     for (auto& child : view.subviews())
-        collect(*child, root, order, byView);
+        collect(*child, root, order, byView, alive);
 }
 
 CGRect settle(UIView& view, const std::vector<NSLayoutConstraint*>& constraints)
@@ -143,10 +145,12 @@ void LayoutEngine::solve(UIView& root)
 {
     std::vector<UIView*> order;
     std::map<UIView*, std::vector<NSLayoutConstraint*>> byView;
-    collect(root, root, order, byView);
+    // A view that changes size may change the tree (a list brings other cells in, a cell re-pins
+    // what it shows): what the pass took stays alive until it ends.
+    std::vector<std::shared_ptr<NSObject>> alive;
+    collect(root, root, order, byView, alive);
     if (order.empty())
         return;
-    // Constraints and views stay alive for the pass: the tree holds both and nothing here changes it.
     for (int pass = 0; pass < maxPasses; ++pass) {
         bool moved = false;
         for (auto* view : order) {

@@ -10,9 +10,13 @@ public:
 
     CGRect bounds() const { return m_bounds; }
     void setBounds(CGRect bounds) { m_bounds = bounds; }
+    // Pixels per point (a retina phone's 2).
+    double scale() const { return m_scale; }
+    void setScale(double scale) { m_scale = scale; }
 
 private:
     UIScreen() = default;
 
     CGRect m_bounds { CGRectMake(0, 0, 320, 568) };
+    double m_scale { 2 };
 };

@@ -49,7 +49,7 @@ struct ListedRow {
 std::string cellText(const std::shared_ptr<UIView>& view)
 {
     std::string text;
-    if (!view->isVisibleInTree())
+    if (!view->isVisibleInTree() || ScreenRenderer::isCoveredBySibling(*view))
         return text;
     std::string line = view->screenDescription();
     for (auto& child : view->subviews()) {
