@@ -4,12 +4,14 @@
 
 namespace {
 
-// One worker for the whole process, never torn down: a transfer may still be running when
-// the process ends.
+// One worker for the whole process. A transfer may still be running when the process ends, so
+// the session is torn down with the other function statics: it stops its worker (dropping what
+// is in flight) before the run loop and the other statics made before it are gone, instead of
+// leaving a thread that posts into objects being destroyed.
 CurlSession& session()
 {
-    static auto* shared = new CurlSession;
-    return *shared;
+    static CurlSession shared;
+    return shared;
 }
 
 // A throwing step must not take the worker (and every transfer on it) down; its main-queue
