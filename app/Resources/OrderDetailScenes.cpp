@@ -2,6 +2,7 @@
 
 #include "Order/DeliveryOrderViewController.h"
 #include "Order/OrderDetailProductTableViewCell.h"
+#include "Order/TransChargeViewController.h"
 
 #include "ui/ConstraintMaker.h"
 #include "ui/UIButton.h"
@@ -257,6 +258,70 @@ void buildDeliveryOrder(DeliveryOrderViewController& screen, const std::shared_p
     root->layoutIfNeeded();
 }
 
+// A row with a grey caption on the left and a value on the right.
+std::shared_ptr<UILabel> addCaptionedRow(const std::shared_ptr<UIView>& content, std::shared_ptr<UIView>& above,
+    const std::string& caption, const std::string& identifier)
+{
+    auto row = addRow(content, above, kRowHeight, identifier);
+    addLabel(row, CGRectMake(kMargin, 11, 100, kLineHeight), 0, caption);
+    auto value = addLabel(row, CGRectMake(120, 11, 185, kLineHeight));
+    value->setTextAlignment(NSTextAlignmentRight);
+    above = row;
+    return value;
+}
+
+// A row of one-line labels, one below the other.
+std::vector<std::shared_ptr<UILabel>> addLinesRow(const std::shared_ptr<UIView>& content, std::shared_ptr<UIView>& above,
+    size_t lines, const std::string& identifier)
+{
+    auto row = addRow(content, above, 8 + lines * (kLineHeight + 4) + 4, identifier);
+    std::vector<std::shared_ptr<UILabel>> labels;
+    for (size_t i = 0; i < lines; ++i)
+        labels.push_back(addLabel(row, CGRectMake(kMargin, 8 + i * (kLineHeight + 4), 290, kLineHeight)));
+    above = row;
+    return labels;
+}
+
+void buildTransCharge(TransChargeViewController& screen, const std::shared_ptr<UIView>& root)
+{
+    screen.setTitle("订单详情");
+    root->setBackgroundColor(pageColour());
+
+    auto bar = UIView::make<UIView>(CGRectMake(0, 568 - TransChargeViewController::kChargeViewHeight, 320,
+        TransChargeViewController::kChargeViewHeight));
+    bar->setBackgroundColor(UIColor::whiteColor());
+    bar->setClipsToBounds(true);
+    bar->setAccessibilityIdentifier("chargeView");
+    root->addSubview(bar);
+    bar->makeConstraints([&](ConstraintMaker& make) {
+        make.left().right().bottom().equalTo(root);
+        make.height().equalTo(TransChargeViewController::kChargeViewHeight);
+    });
+    addButton(bar, "确认充值", "operationOrderClick", CGRectMake(kMargin, 5, 290, 39),
+        UIViewController::action(screen, &TransChargeViewController::operationOrderClick), screen.self<NSObject>());
+    screen.setChargeView(bar);
+
+    auto [scroll, content] = addScroll(screen, root, bar);
+    std::shared_ptr<UIView> above;
+    screen.setStatusLable(addCaptionedRow(content, above, "订单状态", "statusView"));
+    screen.setMerchantName(addCaptionedRow(content, above, "商户", "merchantView"));
+    auto amounts = addLinesRow(content, above, 2, "priceView");
+    screen.setOriginePrice(amounts[0]);
+    screen.setDiscontPrice(amounts[1]);
+    auto card = addLinesRow(content, above, 4, "cardView");
+    // The heading of the card lines; the information block names the kind of recharge.
+    card[0]->setText("充值信息");
+    screen.setTransType(card[0]);
+    screen.setCardType(card[1]);
+    screen.setCardNo(card[2]);
+    screen.setHolderName(card[3]);
+    std::shared_ptr<UILabel> block;
+    auto information = addInformationRow(content, above, 0, "orderInfoView", block);
+    screen.setOrderIndo(block);
+    endContent(content, information);
+    root->layoutIfNeeded();
+}
+
 } // namespace
 
 void defineOrderDetailScenes(UIStoryboardDefinition& storyboard)
@@ -265,5 +330,5 @@ void defineOrderDetailScenes(UIStoryboardDefinition& storyboard)
         .cellPrototype<OrderDetailProductTableViewCell>(OrderDetailProductTableViewCell::kReuseIdentifier, layoutProductCell)
         .segue("ToDeliver", "DeliverViewController");
     storyboard.scene<UIViewController>("QuickPayOrderViewController");
-    storyboard.scene<UIViewController>("TransChargeViewController");
+    storyboard.scene<TransChargeViewController>("TransChargeViewController", buildTransCharge);
 }

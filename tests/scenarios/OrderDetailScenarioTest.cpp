@@ -5,6 +5,7 @@
 #include "Order/DeliveryOrderViewController.h"
 #include "Order/OrderDetailProductTableViewCell.h"
 #include "Order/OrderListItemModel.h"
+#include "Order/TransChargeViewController.h"
 
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
@@ -23,6 +24,7 @@ using json = nlohmann::json;
 
 constexpr const char* kDetailPath = QvOrderDetailViewController::kDetailPath;
 constexpr const char* kPickupPath = DeliveryOrderViewController::kPickupPath;
+constexpr const char* kRechargePath = TransChargeViewController::kRechargePath;
 
 // Store 1's orders.
 constexpr long long kExpressFull = 1506010001506;
@@ -30,8 +32,11 @@ constexpr long long kExpressSparse = 1506010001543;
 constexpr long long kExpressShipped = 1506010000544;
 constexpr long long kPickupWaiting = 1506010000729; // code 482913
 constexpr long long kPickupDone = 1506010000840;
+constexpr long long kRechargeWaiting = 1506010001099;
+constexpr long long kRechargeDone = 1506010001173;
 
 const char* const kDeliveryScreen = "DeliveryOrderViewController";
+const char* const kRechargeScreen = "TransChargeViewController";
 
 // A detail screen as the order list or push routing opens it: from the storyboard "Order", given
 // an item whose order carries only the id, pushed above a stand-in home page.
@@ -192,6 +197,10 @@ TEST_F(OrderDetailScenario, TheBarOffersTheActionOnlyForItsStatusAndRight)
         { "clerk", kDeliveryScreen, kPickupWaiting, "pickup" },
         { "boss", kDeliveryScreen, kPickupWaiting, "none" },
         { "demo", kDeliveryScreen, kPickupDone, "none" },
+        { "demo", kRechargeScreen, kRechargeWaiting, "bar" },
+        { "boss", kRechargeScreen, kRechargeWaiting, "bar" },
+        { "clerk", kRechargeScreen, kRechargeWaiting, "none" },
+        { "demo", kRechargeScreen, kRechargeDone, "none" },
     };
     std::string signedIn = "demo";
     for (const auto& c : cases) {
@@ -204,6 +213,12 @@ TEST_F(OrderDetailScenario, TheBarOffersTheActionOnlyForItsStatusAndRight)
             auto screen = openDelivery(c.orderId);
             ASSERT_TRUE(screen);
             EXPECT_EQ(barOffer(*screen), c.offer);
+        } else {
+            auto screen = open<TransChargeViewController>(c.screen, c.orderId);
+            ASSERT_TRUE(screen);
+            auto bar = screen->chargeView();
+            EXPECT_EQ(bar->frame().size.height, std::string(c.offer) == "bar" ? 49 : 0);
+            EXPECT_EQ(bar->isHidden(), std::string(c.offer) != "bar");
         }
         run("back");
     }
@@ -278,6 +293,13 @@ TEST_F(OrderDetailScenario, TheInformationBlockLeavesOutMissingLinesAndShowsTheN
             { { "order", { { "orderId", 2 }, { "orderType", 1 }, { "postType", 2 }, { "orderStatus", 8 }, { "receivStatus", 2 } } },
                 { "orderPost", { { "handleTime", "2015-06-05 09:00:00" } } } },
             "订单编号：2\n下单人：\t" },
+        { "recharge of another type, awaiting, with a handle time: ends on the number", kRechargeScreen,
+            { { "order", { { "orderId", bigId }, { "orderType", 5 }, { "orderStatus", 7 }, { "orderTime", "2015-06-09 09:12:30" },
+                             { "handleTime", "2015-06-09 10:00:00" } } },
+                { "rechargeInfo", { { "rechargeType", 3 } } } },
+            "申请时间：2015-06-09 09:12:30\n订单编号：4294967296007" },
+        { "recharge without a record or an order time", kRechargeScreen,
+            { { "order", { { "orderId", 4 }, { "orderType", 5 }, { "orderStatus", 8 } } } }, "订单编号：4" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,6 +309,8 @@ TEST_F(OrderDetailScenario, TheInformationBlockLeavesOutMissingLinesAndShowsTheN
         std::shared_ptr<UILabel> block;
         if (auto delivery = std::dynamic_pointer_cast<DeliveryOrderViewController>(screen))
             block = std::dynamic_pointer_cast<UILabel>(delivery->view()->viewWithTag(1013));
+        else if (auto recharge = std::dynamic_pointer_cast<TransChargeViewController>(screen))
+            block = recharge->orderIndo();
         EXPECT_EQ(text(block), c.block);
         ASSERT_TRUE(block);
         const auto attributed = block->attributedText();
@@ -407,6 +431,42 @@ TEST_F(OrderDetailScenario, AFailedLoadKeepsWhatTheScreenShowed)
     EXPECT_EQ(barOffer(*screen), "ship");
 }
 
+TEST_F(OrderDetailScenario, ARechargeIsProcessedAndTheScreenReloadsIntoItsFinishedState)
+{
+    auto screen = open<TransChargeViewController>(kRechargeScreen, kRechargeWaiting);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(text(screen->statusLable()), "待充值");
+    EXPECT_EQ(text(screen->merchantName()), "悦享生活超市");
+    EXPECT_EQ(text(screen->originePrice()), "充值金额：50.00");
+    EXPECT_EQ(text(screen->discontPrice()), "实付金额：49.00");
+    EXPECT_EQ(text(screen->cardType()), "卡类型：悦享金卡");
+    EXPECT_EQ(text(screen->cardNo()), "充值卡号：8800120001");
+    EXPECT_EQ(text(screen->holderName()), "持卡人：张伟");
+    EXPECT_EQ(text(screen->transType()), "充值信息") << "never written by a fill";
+    EXPECT_EQ(text(screen->orderIndo()), "交易类型：会员卡充值\n申请时间：2015-06-09 09:12:30\n订单编号：1506010001099");
+
+    // Refused: the bar stays for another try.
+    service.setFault(kRechargePath, MerchantService::Fault::headStatus(301, "充值失败"));
+    run("tap operationOrderClick");
+    run("settle");
+    EXPECT_EQ(visibleToastText(), "充值失败");
+    EXPECT_FALSE(screen->chargeView()->isHidden());
+    service.clearFaults();
+
+    run("tap operationOrderClick");
+    run("settle");
+    EXPECT_EQ(lastBody(kRechargePath), (json { { "orderId", kRechargeWaiting }, { "merchantMessage", "" } }));
+    run("waitfor 已完成");
+    EXPECT_EQ(visibleToastText(), "操作成功");
+    EXPECT_EQ(text(screen->statusLable()), "已完成");
+    EXPECT_TRUE(screen->chargeView()->isHidden());
+    EXPECT_EQ(screen->chargeView()->frame().size.height, 0);
+    const std::string block = text(screen->orderIndo());
+    EXPECT_NE(block.find("\n完成时间："), std::string::npos) << block;
+    EXPECT_EQ(block.substr(block.size() - std::string("订单编号：1506010001099").size()), "订单编号：1506010001099");
+    run("absent 确认充值");
+}
+
 TEST_F(OrderDetailScenario, APushOpenedWhileSignedInOpensTheOrdersDetailAndItLoads)
 {
     struct Case {
@@ -417,6 +477,7 @@ TEST_F(OrderDetailScenario, APushOpenedWhileSignedInOpensTheOrdersDetailAndItLoa
     };
     const Case cases[] = {
         { 1, kPickupWaiting, kDeliveryScreen, "自提点：悦享生活超市（天河店）自提点" },
+        { 5, kRechargeWaiting, kRechargeScreen, "持卡人：张伟" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
