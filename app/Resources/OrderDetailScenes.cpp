@@ -2,6 +2,7 @@
 
 #include "Order/DeliveryOrderViewController.h"
 #include "Order/OrderDetailProductTableViewCell.h"
+#include "Order/QuickPayOrderViewController.h"
 #include "Order/TransChargeViewController.h"
 
 #include "ui/ConstraintMaker.h"
@@ -282,6 +283,24 @@ std::vector<std::shared_ptr<UILabel>> addLinesRow(const std::shared_ptr<UIView>&
     return labels;
 }
 
+void buildQuickPayOrder(QuickPayOrderViewController& screen, const std::shared_ptr<UIView>& root)
+{
+    screen.setTitle("订单详情");
+    root->setBackgroundColor(pageColour());
+    auto [scroll, content] = addScroll(screen, root, nullptr);
+    std::shared_ptr<UIView> above;
+    screen.setStatusLable(addCaptionedRow(content, above, "订单状态", "statusView"));
+    screen.setMerchantName(addCaptionedRow(content, above, "商户", "merchantView"));
+    auto amounts = addLinesRow(content, above, 2, "priceView");
+    screen.setOriginPrice(amounts[0]);
+    screen.setDiscontPriceLable(amounts[1]);
+    std::shared_ptr<UILabel> block;
+    auto information = addInformationRow(content, above, 0, "orderInfoView", block);
+    screen.setOrderStatusLable(block);
+    endContent(content, information);
+    root->layoutIfNeeded();
+}
+
 void buildTransCharge(TransChargeViewController& screen, const std::shared_ptr<UIView>& root)
 {
     screen.setTitle("订单详情");
@@ -329,6 +348,6 @@ void defineOrderDetailScenes(UIStoryboardDefinition& storyboard)
     storyboard.scene<DeliveryOrderViewController>("DeliveryOrderViewController", buildDeliveryOrder)
         .cellPrototype<OrderDetailProductTableViewCell>(OrderDetailProductTableViewCell::kReuseIdentifier, layoutProductCell)
         .segue("ToDeliver", "DeliverViewController");
-    storyboard.scene<UIViewController>("QuickPayOrderViewController");
+    storyboard.scene<QuickPayOrderViewController>("QuickPayOrderViewController", buildQuickPayOrder);
     storyboard.scene<TransChargeViewController>("TransChargeViewController", buildTransCharge);
 }

@@ -5,6 +5,7 @@
 #include "Order/DeliveryOrderViewController.h"
 #include "Order/OrderDetailProductTableViewCell.h"
 #include "Order/OrderListItemModel.h"
+#include "Order/QuickPayOrderViewController.h"
 #include "Order/TransChargeViewController.h"
 
 #include "foundation/NSNotificationCenter.h"
@@ -32,10 +33,13 @@ constexpr long long kExpressSparse = 1506010001543;
 constexpr long long kExpressShipped = 1506010000544;
 constexpr long long kPickupWaiting = 1506010000729; // code 482913
 constexpr long long kPickupDone = 1506010000840;
+constexpr long long kQuickPayFull = 1506010000988;
+constexpr long long kQuickPaySparse = 1506010000951;
 constexpr long long kRechargeWaiting = 1506010001099;
 constexpr long long kRechargeDone = 1506010001173;
 
 const char* const kDeliveryScreen = "DeliveryOrderViewController";
+const char* const kQuickPayScreen = "QuickPayOrderViewController";
 const char* const kRechargeScreen = "TransChargeViewController";
 
 // A detail screen as the order list or push routing opens it: from the storyboard "Order", given
@@ -293,6 +297,10 @@ TEST_F(OrderDetailScenario, TheInformationBlockLeavesOutMissingLinesAndShowsTheN
             { { "order", { { "orderId", 2 }, { "orderType", 1 }, { "postType", 2 }, { "orderStatus", 8 }, { "receivStatus", 2 } } },
                 { "orderPost", { { "handleTime", "2015-06-05 09:00:00" } } } },
             "订单编号：2\n下单人：\t" },
+        { "quick-pay: no payment line, empty order time", kQuickPayScreen,
+            { { "order", { { "orderId", 3 }, { "orderType", 2 }, { "orderTime", "" }, { "userFullName", "丙" }, { "userPhoneNo", "137" } } },
+                { "payments", payments } },
+            "订单编号：3\n下单人：丙\t137" },
         { "recharge of another type, awaiting, with a handle time: ends on the number", kRechargeScreen,
             { { "order", { { "orderId", bigId }, { "orderType", 5 }, { "orderStatus", 7 }, { "orderTime", "2015-06-09 09:12:30" },
                              { "handleTime", "2015-06-09 10:00:00" } } },
@@ -309,6 +317,8 @@ TEST_F(OrderDetailScenario, TheInformationBlockLeavesOutMissingLinesAndShowsTheN
         std::shared_ptr<UILabel> block;
         if (auto delivery = std::dynamic_pointer_cast<DeliveryOrderViewController>(screen))
             block = std::dynamic_pointer_cast<UILabel>(delivery->view()->viewWithTag(1013));
+        else if (auto quickPay = std::dynamic_pointer_cast<QuickPayOrderViewController>(screen))
+            block = quickPay->orderStatusLable();
         else if (auto recharge = std::dynamic_pointer_cast<TransChargeViewController>(screen))
             block = recharge->orderIndo();
         EXPECT_EQ(text(block), c.block);
@@ -467,6 +477,37 @@ TEST_F(OrderDetailScenario, ARechargeIsProcessedAndTheScreenReloadsIntoItsFinish
     run("absent 确认充值");
 }
 
+TEST_F(OrderDetailScenario, AQuickPayOrderShowsItsStoreAndAmountsUnderTheirOwnPrefixes)
+{
+    struct Case {
+        long long orderId;
+        const char* after;
+        const char* before;
+        const char* block;
+    };
+    const Case cases[] = {
+        { kQuickPayFull, "折后金额：83.60", "原单金额：88.00", "下单时间：2015-06-08 12:12:30\n订单编号：1506010000988\n下单人：张伟\t13831605982" },
+        { kQuickPaySparse, "折后金额：18.90", "原单金额：19.90", "下单时间：2015-06-08 05:12:30\n订单编号：1506010000951\n下单人：唐亮\t13931598063" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orderId);
+        auto screen = open<QuickPayOrderViewController>(kQuickPayScreen, c.orderId);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(text(screen->statusLable()), "已完成");
+        EXPECT_EQ(text(screen->merchantName()), "悦享生活超市（天河店）");
+        EXPECT_EQ(text(screen->originPrice()), c.after);
+        EXPECT_EQ(text(screen->discontPriceLable()), c.before);
+        EXPECT_EQ(text(screen->orderStatusLable()), c.block) << "no payment time, though the reply lists payments";
+        run("back");
+    }
+
+    // A reply without a store leaves the store's name empty.
+    nextDetail({ { "order", { { "orderId", 9 }, { "orderType", 2 } } } });
+    auto screen = open<QuickPayOrderViewController>(kQuickPayScreen, 9);
+    EXPECT_EQ(text(screen->merchantName()), "");
+    EXPECT_EQ(text(screen->originPrice()), "折后金额：0.00");
+}
+
 TEST_F(OrderDetailScenario, APushOpenedWhileSignedInOpensTheOrdersDetailAndItLoads)
 {
     struct Case {
@@ -477,6 +518,7 @@ TEST_F(OrderDetailScenario, APushOpenedWhileSignedInOpensTheOrdersDetailAndItLoa
     };
     const Case cases[] = {
         { 1, kPickupWaiting, kDeliveryScreen, "自提点：悦享生活超市（天河店）自提点" },
+        { 2, kQuickPaySparse, kQuickPayScreen, "原单金额：19.90" },
         { 5, kRechargeWaiting, kRechargeScreen, "持卡人：张伟" },
     };
     for (const auto& c : cases) {
