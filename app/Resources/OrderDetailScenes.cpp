@@ -256,6 +256,8 @@ void buildDeliveryOrder(DeliveryOrderViewController& screen, const std::shared_p
         UIViewController::action(screen, &DeliveryOrderViewController::pickUpClick), screen.self<NSObject>());
     screen.setPickUpView(pickup);
 
+    // Drawn after the rows, as it lies at the foot of the screen.
+    root->bringSubviewToFront(bar);
     root->layoutIfNeeded();
 }
 
@@ -312,9 +314,11 @@ void buildTransCharge(TransChargeViewController& screen, const std::shared_ptr<U
     bar->setClipsToBounds(true);
     bar->setAccessibilityIdentifier("chargeView");
     root->addSubview(bar);
+    // Offered only once a load has shown the order awaits its recharge.
+    bar->setHidden(true);
     bar->makeConstraints([&](ConstraintMaker& make) {
         make.left().right().bottom().equalTo(root);
-        make.height().equalTo(TransChargeViewController::kChargeViewHeight);
+        make.height().equalTo(0);
     });
     addButton(bar, "确认充值", "operationOrderClick", CGRectMake(kMargin, 5, 290, 39),
         UIViewController::action(screen, &TransChargeViewController::operationOrderClick), screen.self<NSObject>());
@@ -338,6 +342,7 @@ void buildTransCharge(TransChargeViewController& screen, const std::shared_ptr<U
     auto information = addInformationRow(content, above, 0, "orderInfoView", block);
     screen.setOrderIndo(block);
     endContent(content, information);
+    root->bringSubviewToFront(bar);
     root->layoutIfNeeded();
 }
 

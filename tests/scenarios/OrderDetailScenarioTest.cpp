@@ -161,7 +161,7 @@ TEST_F(OrderDetailScenario, AnExpressOrderOpenedByItsIdAloneShowsEveryRowOfTheFu
 
     // A person reads the foot of the order by scrolling.
     run("absent 订单编号：1506010001506");
-    run("scroll end detailScroll");
+    run("scroll end"); // the screen scrolls, not its product table
     run("expect 订单编号：1506010001506");
     run("expect 发票内容：食品");
 }
@@ -443,8 +443,19 @@ TEST_F(OrderDetailScenario, AFailedLoadKeepsWhatTheScreenShowed)
 
 TEST_F(OrderDetailScenario, ARechargeIsProcessedAndTheScreenReloadsIntoItsFinishedState)
 {
+    // Until a load has shown the order's state, nothing is offered.
+    auto refused = MerchantService::Fault::headStatus(301, "订单不存在");
+    refused.times = 1;
+    service.setFault(kDetailPath, refused);
     auto screen = open<TransChargeViewController>(kRechargeScreen, kRechargeWaiting);
     ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->chargeView()->isHidden());
+    run("absent 确认充值");
+    NSNotificationCenter::defaultCenter().postNotificationName("order");
+    run("settle");
+    EXPECT_EQ(screen->chargeView()->frame().size.height, 49);
+    run("expect (确认充值)");
+
     EXPECT_EQ(text(screen->statusLable()), "待充值");
     EXPECT_EQ(text(screen->merchantName()), "悦享生活超市");
     EXPECT_EQ(text(screen->originePrice()), "充值金额：50.00");
