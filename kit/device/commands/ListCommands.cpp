@@ -145,7 +145,7 @@ bool scrollsHorizontally(const UIScrollView& scrollView)
 }
 
 // The scroll view a command acts on: the one the target names, else the front-most one on screen
-// that `preferred` picks, else the front-most one.
+// that scrolls and that `preferred` picks, else the front-most one that scrolls.
 std::shared_ptr<UIScrollView> scrollViewFor(Device& device, const std::string& target,
     const std::function<bool(const UIScrollView&)>& preferred, std::string& problem)
 {
@@ -158,7 +158,8 @@ std::shared_ptr<UIScrollView> scrollViewFor(Device& device, const std::string& t
     std::shared_ptr<UIScrollView> front, frontPreferred;
     for (auto& view : shownViews()) {
         auto scroll = std::dynamic_pointer_cast<UIScrollView>(view);
-        if (!scroll || std::dynamic_pointer_cast<UITextView>(view))
+        // A list laid out at its full height inside a scrolling screen does not scroll itself.
+        if (!scroll || std::dynamic_pointer_cast<UITextView>(view) || !scroll->isScrollEnabled())
             continue;
         front = scroll;
         if (preferred(*scroll))
