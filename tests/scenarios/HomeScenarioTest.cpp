@@ -116,6 +116,7 @@ TEST_F(HomeScenario, DemoSeesItsNamesBothSectionsAndTheCountsOfOneImmediateReque
     EXPECT_EQ(header->ibName()->text(), "王晓明");
     EXPECT_EQ(header->ibPosition()->text(), "店长");
     EXPECT_EQ(header->ibMerchantName()->text(), "悦享生活超市（天河店）");
+    EXPECT_EQ(home()->ibCollection()->contentOffset().y, 0) << "the content is back at the top once the counts arrived";
     for (auto text : { "待处理订单", "全部订单", "待发货订单", "14", "待自提订单", "待充值订单", "快递订单", "19" })
         run(std::string("expect ") + text);
     EXPECT_EQ(badge("待发货订单"), "14");
