@@ -77,10 +77,10 @@ void layoutMerchant(QvHomePageMerchant& cell)
 void layoutButtonCell(QvHomePageButtonCell& cell)
 {
     auto content = cell.contentView();
-    auto image = UIView::make<UIImageView>(CGRectMake((kCellWidth - 40) / 2, 14, 40, 40));
+    auto image = UIView::make<UIImageView>(CGRectMake((kCellWidth - 36) / 2, 8, 36, 36));
     content->addSubview(image);
     cell.setIbImage(image);
-    cell.setIbName(addLabel(content, CGRectMake(0, 62, kCellWidth, 20), 14));
+    cell.setIbName(addLabel(content, CGRectMake(0, 48, kCellWidth, 20), 14));
 
     auto panel = UIView::make<UIView>(CGRectMake(kCellWidth / 2 + 14, 8, 36, 18));
     panel->setBackgroundColor(UIColor::redColor());

@@ -12,6 +12,7 @@
 #include "QvKit/QvHud.h"
 
 #include "foundation/NSNotificationCenter.h"
+#include "services/banner/JDStatusBarNotification.h"
 #include "foundation/RunLoop.h"
 #include "services/model/MTLJSONAdapter.h"
 #include "services/refresh/MJRefreshHeader.h"
@@ -314,6 +315,26 @@ TEST_F(HomeScenario, TheHeaderShowsTheNamesTheSigninGives)
         EXPECT_EQ(header->ibPosition()->text(), c.position);
         EXPECT_EQ(header->ibMerchantName()->text(), c.merchantName);
     }
+}
+
+// Nobody signed in yet when the notification comes.
+class HomeReplayScenario : public AppScenario {
+protected:
+    void beforeLaunch() override { orderList.emplace("Order", defineStandInOrderListStoryboard); }
+    std::optional<ScopedStoryboard> orderList;
+};
+
+TEST_F(HomeReplayScenario, TheHomePageReplaysTheKeptNotificationBeforeItBuildsItself)
+{
+    run(R"(push active {"aps": {"alert": "新订单"}, "pushType": "1", "orderId": "1506010000729", "orderType": 1})");
+    ASSERT_TRUE(delegate->unhandlePushContent());
+    signIn("demo", "demo123");
+    run("settle");
+    ASSERT_TRUE(std::dynamic_pointer_cast<QvHomePageViewController>(rootNavigation()->topViewController()));
+    EXPECT_FALSE(delegate->unhandlePushContent()) << "the slot is emptied";
+    EXPECT_TRUE(JDStatusBarNotification::isVisible());
+    EXPECT_EQ(JDStatusBarNotification::status(), "新订单");
+    EXPECT_EQ(service.requestCount(kCountsPath), 1) << "its \"order\" comes before the home page listens";
 }
 
 } // namespace
