@@ -10,6 +10,7 @@
 #include "ui/UITableView.h"
 #include "ui/UIViewController.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>

@@ -85,11 +85,11 @@ constexpr std::size_t kCellsPerRow = 3;
 void QvHomePageViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
+    auto delegate = AppDelegate::sharedDelegate();
     // Replays a push kept while nobody was signed in; before anything else of this screen.
-    if (auto delegate = AppDelegate::sharedDelegate())
+    if (delegate)
         delegate->handleLoginedAndIntoMainPage();
 
-    auto delegate = AppDelegate::sharedDelegate();
     m_modelSignin = delegate ? delegate->modelSignin() : nullptr;
     navigationItem()->setHidesBackButton(true);
 
