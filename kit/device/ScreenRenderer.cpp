@@ -23,6 +23,16 @@ void collect(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UI
         collect(child, out);
 }
 
+// The title view of the bar the window shows, if any: it lies outside the window's view tree.
+std::shared_ptr<UIView> shownTitleView(const std::shared_ptr<UIWindow>& window)
+{
+    auto navigation = std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
+    if (!navigation || navigation->isNavigationBarHidden())
+        return nullptr;
+    auto top = navigation->topViewController();
+    return top ? top->navigationItem()->titleView() : nullptr;
+}
+
 std::string navigationBar(const std::shared_ptr<UIWindow>& window)
 {
     auto navigation = std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
@@ -33,9 +43,15 @@ std::string navigationBar(const std::shared_ptr<UIWindow>& window)
     bool back = false;
     if (top) {
         auto item = top->navigationItem();
-        if (auto view = item->titleView())
-            title = view->visibleText();
-        else if (item->title())
+        if (auto view = item->titleView()) {
+            std::vector<std::shared_ptr<UIView>> shown;
+            collect(view, shown);
+            for (auto& part : shown) {
+                std::string line = part->screenDescription();
+                if (!line.empty())
+                    title += (title.empty() ? "" : " ") + line;
+            }
+        } else if (item->title())
             title = *item->title();
         else if (top->title())
             title = *top->title();
@@ -69,8 +85,11 @@ bool isCoveredBySibling(const UIView& view)
 std::vector<std::shared_ptr<UIView>> visibleViews(const std::shared_ptr<UIWindow>& window)
 {
     std::vector<std::shared_ptr<UIView>> views;
-    if (window)
-        collect(window, views);
+    if (!window)
+        return views;
+    if (auto titleView = shownTitleView(window))
+        collect(titleView, views);
+    collect(window, views);
     return views;
 }
 
@@ -83,7 +102,9 @@ std::string render(const std::shared_ptr<UIWindow>& window)
     }
     out << SystemEvents::statusLines();
     out << navigationBar(window);
-    for (auto& view : visibleViews(window)) {
+    std::vector<std::shared_ptr<UIView>> views;
+    collect(window, views);
+    for (auto& view : views) {
         std::string line = view->screenDescription();
         if (!line.empty())
             out << line << "\n";

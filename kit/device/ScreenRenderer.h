@@ -1,6 +1,6 @@
 #pragma once
-// Draws the key window as lines of text: the navigation bar, every visible view that shows
-// something (front-most last, as they lie on one another), each as it describes itself
+// Draws the key window as lines of text: the navigation bar (a title view as the texts of its
+// visible views, one after the other), every visible view that shows something (front-most last, as they lie on one another), each as it describes itself
 // (UIView::screenDescription), and the alert being shown.
 
 #include <memory>
@@ -13,8 +13,9 @@ class UIWindow;
 namespace ScreenRenderer {
 std::string render(const std::shared_ptr<UIWindow>& window);
 // The views of the window that are visible on screen (UIView::isVisibleInTree), in drawing
-// order (back to front), depth first; a view wholly covered by a later opaque sibling of the
-// same frame (a page under the page put over it) is not seen, nor is anything inside it.
+// order (back to front), depth first; the shown navigation bar's title view and what it holds
+// come first; a view wholly covered by a later opaque sibling of the same frame (a page under
+// the page put over it) is not seen, nor is anything inside it.
 std::vector<std::shared_ptr<UIView>> visibleViews(const std::shared_ptr<UIWindow>& window);
 // Whether a later sibling of the same frame, shown and opaque, covers the view.
 bool isCoveredBySibling(const UIView& view);

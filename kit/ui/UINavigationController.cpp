@@ -27,6 +27,11 @@ std::shared_ptr<UIViewController> UINavigationController::visibleViewController(
 
 void UINavigationController::setNavigationBarHidden(bool hidden, bool) { m_navigationBarHidden = hidden; }
 
+CGRect UINavigationController::navigationBarFrame()
+{
+    return CGRectMake(0, kStatusBarHeight, UIScreen::mainScreen().bounds().width(), kNavigationBarHeight);
+}
+
 std::vector<std::shared_ptr<UIViewController>> UINavigationController::childViewControllersForAppearance() const
 {
     if (auto shown = m_shown.lock())

@@ -3,6 +3,7 @@
 // Animated pushes and pops finish after kTransitionDuration on the run loop; the appearance
 // callbacks reach the screens only while the navigation controller itself is on screen.
 
+#include "ui/Geometry.h"
 #include "ui/UIViewController.h"
 
 #include <cstdint>
@@ -30,6 +31,10 @@ public:
     // The bar shows the top controller's navigationItem (title or title view, back button).
     bool isNavigationBarHidden() const { return m_navigationBarHidden; }
     void setNavigationBarHidden(bool hidden, bool animated = false);
+    // Where the bar stands: below the status bar, across the screen. A title view takes this frame.
+    static CGRect navigationBarFrame();
+    static constexpr CGFloat kNavigationBarHeight = 44;
+    static constexpr CGFloat kStatusBarHeight = 20;
 
     void loadView() override;
 

@@ -1,5 +1,7 @@
 #include "services/refresh/MJRefreshHeader.h"
 
+#include <algorithm>
+
 void MJRefreshHeader::prepare()
 {
     MJRefreshComponent::prepare();
@@ -27,8 +29,12 @@ void MJRefreshHeader::setState(MJRefreshState state)
         inset.top -= m_insetTopDelta;
         m_insetTopDelta = 0;
         scroll->setContentInset(inset);
-        if (!scroll->isDragging() && scroll->contentOffset().y < -inset.top)
-            scroll->setContentOffset({ scroll->contentOffset().x, -inset.top }, true);
+        // A refresh that ends before the content has come down to the header (a quick reply to a
+        // refresh begun from code) also stops that move: its goal is no resting place any more.
+        if (!scroll->isDragging() && !scroll->isDecelerating()) {
+            CGPoint offset = scroll->contentOffset();
+            scroll->setContentOffset({ offset.x, std::max(offset.y, -inset.top) }, true);
+        }
     }
 }
 

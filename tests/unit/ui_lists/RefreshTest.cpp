@@ -101,6 +101,25 @@ TEST_F(RefreshTest, ABeginWhileARefreshRunsOrWaitsToStartRunsNoSecondBlock)
     EXPECT_EQ(refreshes, 2);
 }
 
+TEST_F(RefreshTest, ARefreshBegunFromCodeThatEndsBeforeTheContentCameDownLeavesItAtTheTop)
+{
+    header->beginRefreshing();
+    RunLoop::main().runPending();
+    // The reply comes before the first step of the move down to the header.
+    header->endRefreshing();
+    settle();
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    EXPECT_EQ(scroll->contentInset().top, 0);
+
+    // Halfway down, likewise.
+    header->beginRefreshing();
+    RunLoop::main().advance(UIScrollView::kScrollAnimationDuration / 2);
+    EXPECT_LT(scroll->contentOffset().y, 0);
+    header->endRefreshing();
+    settle();
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+}
+
 TEST_F(RefreshTest, LoadMoreStartsWhenTheEndComesIntoViewAndNotWhileHidden)
 {
     CGFloat height = MJRefreshAutoFooter::kFooterHeight;

@@ -1,0 +1,314 @@
+#include "AppDelegate.h"
+#include "Home/QvHomePageSearchModel.h"
+#include "Home/QvHomePageSearchViewController.h"
+#include "KitTest.h"
+#include "Models/QvModelSignin.h"
+#include "QvKit/QvHud.h"
+#include "StandInOrderList.h"
+#include "StandInScreens.h"
+#include "Storage/QvLog.h"
+#include "TestBundle.h"
+
+#include "device/Device.h"
+#include "foundation/NSFileManager.h"
+#include "foundation/NSPathUtilities.h"
+#include "foundation/RunLoop.h"
+#include "services/hud/MBProgressHUD.h"
+#include "services/log/DDLog.h"
+#include "services/log/DDMemoryLogger.h"
+#include "services/model/MTLJSONAdapter.h"
+#include "services/model/NSKeyedArchiver.h"
+#include "services/model/NSKeyedUnarchiver.h"
+#include "ui/UIApplication.h"
+#include "ui/UILabel.h"
+#include "ui/UINavigationController.h"
+#include "ui/UINavigationItem.h"
+#include "ui/UIStoryboard.h"
+#include "ui/UITableViewCell.h"
+#include "ui/UITextField.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using json = nlohmann::json;
+using Texts = std::vector<std::string>;
+
+// An operator signed in (by model: no service is needed), the sign-in stack, the order list a
+// stand-in that keeps what it is handed, and the device to type and tap.
+class SearchHistoryTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        bundle = std::make_unique<TestBundle>();
+        orderList.emplace("Order", defineStandInOrderListStoryboard);
+        memory->setLogFormatter(std::make_shared<QvLog>());
+        DDLog::addLogger(memory);
+        auto application = UIApplication::make();
+        UIApplication::setSharedApplication(application);
+        delegate = AppDelegate::make();
+        application->setDelegate(delegate);
+        delegate->showFirstController();
+        signInAs(json { { "name", "demo" }, { "sysUserId", 11 } });
+        device = Device::make();
+    }
+    void TearDown() override
+    {
+        DDLog::flushLog();
+        DDLog::removeLogger(memory);
+        device.reset();
+        delegate.reset();
+        orderList.reset();
+        KitTest::TearDown();
+        bundle.reset();
+    }
+
+    void signInAs(const std::optional<json>& sysUser)
+    {
+        json body = json::object();
+        if (sysUser)
+            body["sysUser"] = *sysUser;
+        delegate->setModelSignin(MTLJSONAdapter::modelOfClass<QvModelSignin>(json { { "head", { { "status", 200 } } }, { "body", body } }));
+    }
+    std::shared_ptr<UINavigationController> navigation() const { return delegate->getMainNavigation(); }
+    // A new search screen on top of the stack, its history read when the table first asks.
+    std::shared_ptr<QvHomePageSearchViewController> open()
+    {
+        settle();
+        navigation()->popToRootViewControllerAnimated(false);
+        auto screen = UIStoryboard::storyboardWithName("MainPage")->instantiateViewControllerWithIdentifier("QvHomePageSearchViewController");
+        navigation()->pushViewController(screen, false);
+        RunLoop::main().runPending();
+        return std::dynamic_pointer_cast<QvHomePageSearchViewController>(screen);
+    }
+    void run(const std::string& command)
+    {
+        auto result = device->execute(command);
+        ASSERT_TRUE(result.ok) << command << ": " << result.message;
+    }
+    static void settle() { RunLoop::main().advance(UIViewController::kTransitionDuration + 0.01); }
+    std::shared_ptr<StandInOrderList> openedList() const { return std::dynamic_pointer_cast<StandInOrderList>(navigation()->topViewController()); }
+    // Types and searches; answers the results list it opened (the stack then goes back to the search).
+    std::shared_ptr<StandInOrderList> search(const std::string& text)
+    {
+        run("type ibInputSearch " + text);
+        run("tap actionSearchOK");
+        return backFromResults();
+    }
+    std::shared_ptr<StandInOrderList> backFromResults()
+    {
+        auto opened = openedList();
+        settle();
+        if (opened)
+            navigation()->popViewControllerAnimated(false);
+        return opened;
+    }
+    static Texts rows(QvHomePageSearchViewController& screen)
+    {
+        Texts texts;
+        for (auto& cell : screen.ibTableView()->visibleCells())
+            texts.push_back(cell->textLabel()->text());
+        return texts;
+    }
+    static std::string folder() { return NSCachesDirectoryPath() + "/historyCache"; }
+    static std::optional<Texts> onFile(const std::string& name)
+    {
+        auto model = NSKeyedUnarchiver::unarchiveObjectWithFile<QvHomePageSearchModel>(folder() + "/" + name);
+        if (!model)
+            return std::nullopt;
+        return model->items().value_or(Texts {});
+    }
+    static void writeFile(const std::string& name, const std::string& contents)
+    {
+        NSFileManager::defaultManager().createDirectoryAtPath(folder(), true);
+        ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(folder() + "/" + name, contents));
+    }
+    static std::string archive(const Texts& items)
+    {
+        auto model = std::make_shared<QvHomePageSearchModel>();
+        model->setItems(items);
+        return NSKeyedArchiver::archivedDataWithRootObject(model).value();
+    }
+    bool logged(const std::string& text)
+    {
+        DDLog::flushLog();
+        return memory->containsText(text);
+    }
+
+    std::unique_ptr<TestBundle> bundle;
+    std::optional<ScopedStoryboard> orderList;
+    std::shared_ptr<DDMemoryLogger> memory = std::make_shared<DDMemoryLogger>();
+    std::shared_ptr<AppDelegate> delegate;
+    std::shared_ptr<Device> device;
+};
+
+TEST_F(SearchHistoryTest, EachSearchOpensItsResultsAndGoesToTheFrontOfTheHistoryOnce)
+{
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(navigation()->topViewController()->navigationItem()->titleView(), screen->ibSearchView());
+    EXPECT_FALSE(navigation()->isNavigationBarHidden());
+    run("expect [ibInputSearch: (输入关键字搜索)]");
+
+    for (const char* text : { "a", "b", "a" }) {
+        SCOPED_TRACE(text);
+        auto opened = search(text);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->text("keyword"), text);
+        EXPECT_EQ(opened->number("pageType"), NSNumber(0));
+        EXPECT_EQ(opened->number("postType"), NSNumber(0));
+        EXPECT_FALSE(opened->has("orderType"));
+        EXPECT_FALSE(opened->has("listTitle"));
+        EXPECT_EQ(screen->ibInputSearch()->text(), "") << "the field is emptied";
+    }
+    EXPECT_EQ(screen->searchHistory(), (Texts { "a", "b" }));
+    EXPECT_EQ(onFile("11.ols"), (Texts { "a", "b" }));
+    EXPECT_EQ(rows(*screen), (Texts { "a", "b" }));
+
+    auto next = open();
+    EXPECT_EQ(rows(*next), (Texts { "a", "b" })) << "a new screen reads the file";
+}
+
+TEST_F(SearchHistoryTest, AnEmptyTextOnlyToasts)
+{
+    auto screen = open();
+    run("tap actionSearchOK");
+    ASSERT_TRUE(QvHud::toastHud());
+    EXPECT_EQ(QvHud::toastHud()->detailsLabelText(), "请输入搜索内容");
+    EXPECT_EQ(navigation()->topViewController(), screen);
+    EXPECT_TRUE(screen->searchHistory().empty());
+    EXPECT_FALSE(onFile("11.ols")) << "nothing written";
+}
+
+TEST_F(SearchHistoryTest, TheHeaderAndFooterShowOnlyWithAHistoryAndClearingEmptiesTheFile)
+{
+    auto screen = open();
+    auto table = screen->ibTableView();
+    EXPECT_EQ(screen->titleForHeaderInSection(*table, 0), std::nullopt);
+    EXPECT_EQ(screen->viewForFooterInSection(*table, 0), nullptr);
+    run("absent 搜索历史");
+    run("absent 清空搜索历史");
+
+    search("milk");
+    EXPECT_EQ(screen->titleForHeaderInSection(*table, 0), "搜索历史");
+    auto footer = std::dynamic_pointer_cast<UITableViewCell>(screen->viewForFooterInSection(*table, 0));
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->reuseIdentifier(), "footer");
+    EXPECT_EQ(rows(*screen), (Texts { "milk" }));
+    run("expect 搜索历史");
+
+    run("tap actionClearHistory");
+    EXPECT_TRUE(screen->searchHistory().empty());
+    EXPECT_TRUE(rows(*screen).empty());
+    run("absent 搜索历史");
+    EXPECT_EQ(onFile("11.ols"), Texts {}) << "the file stays, holding an empty history";
+    EXPECT_TRUE(rows(*open()).empty());
+}
+
+TEST_F(SearchHistoryTest, ARowTapSearchesAgainWithoutReorderingOrTouchingTheField)
+{
+    auto screen = open();
+    search("a");
+    search("b");
+    run("type ibInputSearch half");
+    run("row 1");
+    auto opened = backFromResults();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->text("keyword"), "a");
+    EXPECT_EQ(screen->searchHistory(), (Texts { "b", "a" }));
+    EXPECT_EQ(onFile("11.ols"), (Texts { "b", "a" }));
+    EXPECT_EQ(screen->ibInputSearch()->text(), "half");
+}
+
+TEST_F(SearchHistoryTest, ATextHeldTwiceInTheFileIsHeldOnceAtTheFrontAfterItsNextSearch)
+{
+    writeFile("11.ols", archive({ "x", "y", "x", "z" }));
+    auto screen = open();
+    EXPECT_EQ(rows(*screen), (Texts { "x", "y", "x", "z" }));
+    search("x");
+    EXPECT_EQ(screen->searchHistory(), (Texts { "x", "y", "z" }));
+    EXPECT_EQ(onFile("11.ols"), (Texts { "x", "y", "z" }));
+}
+
+TEST_F(SearchHistoryTest, EachOperatorSeesOnlyHisOwnHistory)
+{
+    open();
+    search("a");
+    signInAs(json { { "name", "clerk" }, { "sysUserId", 12 } });
+    auto clerk = open();
+    EXPECT_TRUE(rows(*clerk).empty());
+    search("b");
+    EXPECT_EQ(onFile("11.ols"), (Texts { "a" }));
+    EXPECT_EQ(onFile("12.ols"), (Texts { "b" }));
+    signInAs(json { { "name", "demo" }, { "sysUserId", 11 } });
+    EXPECT_EQ(rows(*open()), (Texts { "a" }));
+}
+
+TEST_F(SearchHistoryTest, AnUnreadableFileIsAnEmptyHistoryThatTheNextSearchReplaces)
+{
+    const std::string whole = archive({ "kept" });
+    struct Case {
+        const char* name;
+        std::string contents;
+    };
+    const Case cases[] = {
+        { "truncated archive", whole.substr(0, whole.size() / 2) },
+        { "not an archive", "\x89PNG\r\n\x1a\n" },
+        { "empty file", "" },
+        { "an archive of another kind", R"({"$archiver":"NSKeyedArchiver","root":{"$class":"NoSuchClass","items":["a"]}})" },
+        { "texts that are not texts", R"({"$archiver":"NSKeyedArchiver","root":{"$class":"QvHomePageSearchModel","items":[1,{"a":2}]}})" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("11.ols", c.contents);
+        auto screen = open();
+        EXPECT_TRUE(rows(*screen).empty());
+        EXPECT_TRUE(logged("is not a readable history"));
+        search("q");
+        EXPECT_EQ(onFile("11.ols"), (Texts { "q" }));
+    }
+}
+
+TEST_F(SearchHistoryTest, AnOperatorWithoutANumericIdKeepsHisHistoryUnderAFixedName)
+{
+    struct Case {
+        const char* name;
+        std::optional<json> sysUser;
+    };
+    const Case cases[] = {
+        { "no operator record", std::nullopt },
+        { "no id", json { { "name", "x" } } },
+        { "a fractional id", json { { "sysUserId", 1.5 } } },
+        { "an id that is text", json { { "sysUserId", "../../escape" } } },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder());
+        signInAs(c.sysUser);
+        open();
+        search("t");
+        EXPECT_EQ(onFile(QvHomePageSearchViewController::kNoUserFileName), (Texts { "t" }));
+        std::vector<std::string> names;
+        for (auto& entry : std::filesystem::directory_iterator(folder()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, (std::vector<std::string> { QvHomePageSearchViewController::kNoUserFileName }));
+        EXPECT_TRUE(logged("without a numeric sysUserId"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(NSCachesDirectoryPath() + "/../escape.ols"));
+}
+
+TEST_F(SearchHistoryTest, FortyTypedCharactersAreCutTo32)
+{
+    auto screen = open();
+    const std::string forty(40, 'k');
+    run("type ibInputSearch " + forty);
+    EXPECT_EQ(screen->ibInputSearch()->text(), forty.substr(0, 32));
+    run("tap actionSearchOK");
+    backFromResults();
+    EXPECT_EQ(screen->searchHistory(), (Texts { forty.substr(0, 32) }));
+}
+
+} // namespace
