@@ -13,6 +13,8 @@ class QvOrderListViewControllerTest : public OrderListFixture { };
 
 TEST_F(QvOrderListViewControllerTest, LoadsTenThenFourAndARefreshStartsAgainFromZeroAndReplaces)
 {
+    // The home page below hides the bar; the list shows it again.
+    navigation()->setNavigationBarHidden(true);
     auto list = push(toShip());
     EXPECT_EQ(list->title(), "待发货订单");
     EXPECT_FALSE(navigation()->isNavigationBarHidden());
