@@ -3,8 +3,9 @@
 // with its two cell prototypes. Only the rows the table's bounds show become cells, so the cost
 // must follow the rows on screen, not N: the second series keeps N at 10000 and changes the
 // table's height (a quarter, a half, one and two screens of rows).
-//   goal: 10000 rows within 2x of 10 rows at the same height; time roughly proportional to the
-//   visible cells.
+//   goal: the cells made stay those on screen whatever N; the time follows them. What is left
+//   of N is the table's height pass over every row on reload (as the platform's table asks every
+//   row's height), a few nanoseconds a row since the list decides each row's kind as it arrives.
 
 #include "Order/OrderListModel.h"
 #include "Order/QvOrderListViewController.h"

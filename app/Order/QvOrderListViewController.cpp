@@ -94,7 +94,7 @@ void QvOrderListViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(false, false);
-    m_orders.clear();
+    setOrders({});
 
     // The controls live in the table this screen owns: they refer to the screen weakly.
     std::weak_ptr<QvOrderListViewController> weakScreen = weakSelf<QvOrderListViewController>();
@@ -240,8 +240,8 @@ void QvOrderListViewController::showPage(const OrderListModel& page)
     // A reply without a list changes no rows, not even on a refresh.
     if (const auto& list = page.list()) {
         if (m_currentIndex == 0)
-            m_orders.clear();
-        m_orders.insert(m_orders.end(), list->begin(), list->end());
+            setOrders({});
+        appendOrders(*list);
         m_currentIndex += static_cast<std::int64_t>(list->size());
     }
     auto table = orderListTable();
@@ -262,6 +262,20 @@ void QvOrderListViewController::showRows(bool rows)
 }
 
 // --- rows ---
+
+void QvOrderListViewController::setOrders(std::vector<std::shared_ptr<OrderListItemModel>> orders)
+{
+    m_orders.clear();
+    m_pickUpRows.clear();
+    appendOrders(orders);
+}
+
+void QvOrderListViewController::appendOrders(const std::vector<std::shared_ptr<OrderListItemModel>>& rows)
+{
+    m_orders.insert(m_orders.end(), rows.begin(), rows.end());
+    for (const auto& item : rows)
+        m_pickUpRows.push_back(item && isPickUpRow(*item));
+}
 
 bool QvOrderListViewController::isPickUpRow(const OrderListItemModel& item)
 {
@@ -307,7 +321,7 @@ long QvOrderListViewController::numberOfRowsInSection(UITableView&, long)
 std::shared_ptr<UITableViewCell> QvOrderListViewController::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
     const auto& item = m_orders.at(static_cast<std::size_t>(indexPath.row));
-    const char* identifier = item && isPickUpRow(*item) ? kPickUpCellIdentifier : kCellIdentifier;
+    const char* identifier = m_pickUpRows.at(static_cast<std::size_t>(indexPath.row)) ? kPickUpCellIdentifier : kCellIdentifier;
     auto cell = std::dynamic_pointer_cast<OrderListTableViewCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
     if (!cell) {
         reportProgrammingError(std::string("QvOrderListViewController: no OrderListTableViewCell prototype for ") + identifier);
@@ -324,8 +338,7 @@ std::shared_ptr<UITableViewCell> QvOrderListViewController::cellForRowAtIndexPat
 
 std::optional<CGFloat> QvOrderListViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
-    const auto& item = m_orders.at(static_cast<std::size_t>(indexPath.row));
-    return item && isPickUpRow(*item) ? kPickUpRowHeight : kRowHeight;
+    return m_pickUpRows.at(static_cast<std::size_t>(indexPath.row)) ? kPickUpRowHeight : kRowHeight;
 }
 
 void QvOrderListViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)

@@ -52,7 +52,7 @@ public:
     std::int64_t currentIndex() const { return m_currentIndex; }
     const std::vector<std::shared_ptr<OrderListItemModel>>& orders() const { return m_orders; }
     // The rows as they stand; the next reload of the table shows them.
-    void setOrders(std::vector<std::shared_ptr<OrderListItemModel>> orders) { m_orders = std::move(orders); }
+    void setOrders(std::vector<std::shared_ptr<OrderListItemModel>> orders);
 
     // Outlets, connected by the storyboard.
     std::shared_ptr<UITableView> orderListTable() const { return m_orderListTable.lock(); }
@@ -104,6 +104,7 @@ protected:
     QvOrderListViewController() = default;
 
 private:
+    void appendOrders(const std::vector<std::shared_ptr<OrderListItemModel>>& rows);
     void showPage(const OrderListModel& page);
     void showRows(bool rows);
     void endRefreshing();
@@ -117,6 +118,9 @@ private:
 
     std::int64_t m_currentIndex { 0 };
     std::vector<std::shared_ptr<OrderListItemModel>> m_orders;
+    // Which of `orders` are pickup rows, decided as they arrive: the table asks every row's
+    // height on each reload, and this keeps that pass off the rows' records.
+    std::vector<bool> m_pickUpRows;
 
     std::weak_ptr<UITableView> m_orderListTable;
     std::weak_ptr<UIView> m_emptyView;
