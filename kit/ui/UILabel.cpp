@@ -61,3 +61,17 @@ CGSize UILabel::sizeThatFits(CGSize size) const
     CGFloat height = lines > 0 ? lines * lineHeight + (lines - 1) * lineSpacing : 0;
     return { std::ceil(widest), height };
 }
+
+std::string UILabel::screenDescription() const
+{
+    if (!m_attributed)
+        return m_text;
+    std::string out;
+    for (const auto& run : m_attributed->runs()) {
+        std::string part = utf16Substring(m_attributed->string(), run.range);
+        auto style = run.attributes.find(NSStrikethroughStyleAttributeName);
+        const long* struck = style == run.attributes.end() ? nullptr : std::get_if<long>(&style->second);
+        out += struck && *struck != NSUnderlineStyleNone ? "~~" + part + "~~" : part;
+    }
+    return out;
+}

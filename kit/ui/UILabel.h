@@ -31,6 +31,8 @@ public:
     void setLineBreakMode(NSLineBreakMode mode) { m_lineBreakMode = mode; }
 
     std::string visibleText() const override { return m_text; }
+    // Struck-through runs are drawn between "~~" marks, as plain text can't strike them.
+    std::string screenDescription() const override;
     // An estimate (no glyphs here): a wide character is one point size across, any other half;
     // lines wrap at the given width when the label may take more than one.
     CGSize sizeThatFits(CGSize size) const override;

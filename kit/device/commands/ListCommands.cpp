@@ -20,6 +20,7 @@
 #include "ui/UITextView.h"
 #include "ui/UIWindow.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -117,6 +118,9 @@ Device::Result tapRow(const std::string& which)
     size_t index = 0;
     auto [end, error] = std::from_chars(which.data(), which.data() + which.size(), index);
     bool number = error == std::errc {} && end == which.data() + which.size();
+    // A run of digits beyond the listed rows is a text the rows show (an order number).
+    if (number && index >= rows.size())
+        number = std::none_of(rows.begin(), rows.end(), [&](const ListedRow& row) { return row.text.find(which) != std::string::npos; });
     if (number) {
         if (index < rows.size())
             chosen = &rows[index];
@@ -251,7 +255,7 @@ Device::Result scroll(Device& device, const std::vector<std::string>& words)
 const bool registered = [] {
     Device::registerCommand("rows", "rows: lists the rows and cells of the lists on screen, numbered for `row`",
         Device::WhileAlertOpen::Allowed, [](Device&, auto&, auto&) { return listRows(); });
-    Device::registerCommand("row", "row <number | text>: taps the row of that number in `rows`, or the first row showing the text",
+    Device::registerCommand("row", "row <number | text>: taps the row of that number in `rows`, or the first row showing the text (digits beyond the rows count as text)",
         [](Device&, auto&, const std::string& rest) { return tapRow(rest); });
     Device::registerCommand("pull",
         "pull [list]: pulls the content down past its refresh header and lets go; "

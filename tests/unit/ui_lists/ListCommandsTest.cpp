@@ -64,6 +64,11 @@ TEST_F(ListCommandsTest, RowsListsTheRowsOnScreenAndRowTapsOneByNumberOrText)
     EXPECT_EQ(screen->rows->selected, (std::vector<NSIndexPath> { { 0, 3 }, { 0, 7 } }));
     EXPECT_EQ(run({ "row row 25" }), "row row 25: no row shows 'row 25' on screen (try rows)");
     EXPECT_EQ(run({ "row 11" }), "row 11: no row 11 on screen (try rows)");
+    // Digits past the listed rows are a text a row shows, as an order number is.
+    screen->rows->selected.clear();
+    EXPECT_EQ(run({ "scroll 440", "row 20", "row 2" }), "");
+    EXPECT_EQ(screen->rows->selected, (std::vector<NSIndexPath> { { 0, 20 }, { 0, 12 } }));
+    EXPECT_EQ(run({ "row 33" }), "row 33: no row 33 on screen (try rows)");
 }
 
 TEST_F(ListCommandsTest, ScrollMovesTheContentAndItsEndStartsLoadMore)

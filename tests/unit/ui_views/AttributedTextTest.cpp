@@ -97,6 +97,12 @@ TEST(AttributedTextTest, LabelTextAndAttributedTextFollowEachOther)
     EXPECT_EQ(label->visibleText(), "下单时间：x");
     EXPECT_EQ(std::get<NSParagraphStyle>(*label->attributedText().attribute(NSParagraphStyleAttributeName, 0)).lineSpacing, 8);
 
+    NSMutableAttributedString struck("原价 79.90");
+    struck.addAttribute(NSStrikethroughStyleAttributeName, long { NSUnderlineStyleSingle }, NSMakeRange(3, 5));
+    label->setAttributedText(struck);
+    EXPECT_EQ(label->visibleText(), "原价 79.90") << "a tap by text finds the plain text";
+    EXPECT_EQ(label->screenDescription(), "原价 ~~79.90~~") << "the device shows what is struck";
+
     label->setText("plain");
     EXPECT_FALSE(label->hasAttributedText());
     EXPECT_EQ(label->attributedText().attribute(NSParagraphStyleAttributeName, 0), nullptr);
