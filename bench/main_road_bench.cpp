@@ -48,38 +48,40 @@ type ibInputUserName demo
 type ibInputPassword demo123
 tap 登录
 settle
-expect 待发货订单
 tap 待发货订单
 settle
 pull
 settle
 scroll end
 settle
-row 1
+scroll top
+row 0
 settle
-tap 发货
+tap 去发货
 settle
 tap 选择快递公司
 settle
-row 1
+row 0
 settle
-tap 扫描
+tap 扫一扫
+settle
 scan )" + waybillImage
         + R"(
 settle
 tap 确认发货
+waitfor 发货成功
 settle
-expect 发货成功
 back
 settle
 back
 settle
 tap 待自提订单
 settle
-row 1506010000729
+row ****13
 settle
-type ibInputPickCode 482913
+type pickUpCodeTextFiled 482913
 tap 确认提货
+waitfor 提货成功
 settle
 back
 settle
@@ -87,11 +89,11 @@ back
 settle
 tap 待充值订单
 settle
-row 1
+row 0
 settle
 tap 确认充值
+waitfor 操作成功
 settle
-expect 操作成功
 quit
 )";
 }
@@ -216,8 +218,8 @@ void BM_MainRoad(benchmark::State& state)
             std::stringstream text;
             text << screens.rdbuf();
             std::string tail = text.str();
-            if (tail.size() > 2000)
-                tail = tail.substr(tail.size() - 2000);
+            if (tail.size() > 6000)
+                tail = tail.substr(tail.size() - 6000);
             state.SkipWithError(("the journey stopped:\n" + tail).c_str());
             return;
         }

@@ -10,6 +10,7 @@
 #include "foundation/UIDevice.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
+#include "ui/UIEventDelivery.h"
 #include "ui/UIWindow.h"
 
 #include <fstream>
@@ -164,6 +165,25 @@ std::pair<std::string, std::string> targetAndText(const std::string& rest)
     if (space == std::string::npos)
         return { rest, {} };
     return { rest.substr(0, space), rest.substr(space + 1) };
+}
+
+std::optional<std::string> tapRefusal(const std::shared_ptr<UIView>& view)
+{
+    auto blocker = viewBlockingTap(view);
+    if (!blocker)
+        return std::nullopt;
+    auto name = [](const UIView& v) {
+        if (!v.accessibilityIdentifier().empty())
+            return v.accessibilityIdentifier();
+        std::string text = v.visibleText();
+        return text.empty() ? v.className() : v.className() + " '" + text.substr(0, 40) + "'";
+    };
+    if (blocker == view)
+        return "hidden";
+    bool ancestor = false;
+    for (auto v = view->superview(); v; v = v->superview())
+        ancestor = ancestor || v == blocker;
+    return ancestor ? "inside hidden or disabled " + name(*blocker) : "covered by " + name(*blocker);
 }
 
 std::optional<double> parseSeconds(const std::string& text)

@@ -173,7 +173,18 @@ void UINavigationController::showTop(bool animated, std::vector<std::shared_ptr<
     auto container = view();
     if (targetView) {
         targetView->setFrame(container->bounds());
-        container->addSubview(targetView);
+        // Screens stay beneath what is laid over the container (toasts, the loading indicator):
+        // the new one goes just above the screen it replaces.
+        if (targetView->superview() == container)
+            targetView->removeFromSuperview();
+        const auto& subviews = container->subviews();
+        std::size_t index = 0;
+        if (old && old->isViewLoaded()) {
+            auto found = std::find(subviews.begin(), subviews.end(), old->view());
+            if (found != subviews.end())
+                index = static_cast<std::size_t>(found - subviews.begin()) + 1;
+        }
+        container->insertSubview(targetView, index);
     }
     auto transition = startTransition([this, old, target, callbacks, moveParents] {
         if (old && old != m_shown.lock() && old->isViewLoaded() && old->view()->superview() == view())

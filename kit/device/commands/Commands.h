@@ -5,11 +5,13 @@
 #include "device/Device.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 class UITextInput;
+class UIView;
 
 namespace DeviceCommands {
 
@@ -29,6 +31,8 @@ inline Device::Result fail(std::string message) { return { false, std::move(mess
 
 // The target is the first word; the rest of the line after it is the text.
 std::pair<std::string, std::string> targetAndText(const std::string& rest);
+// Why a tap cannot reach the view ("covered by X", "hidden or disabled: X"); absent when it can.
+std::optional<std::string> tapRefusal(const std::shared_ptr<UIView>& view);
 // A number of seconds, not negative; absent when the text is not one.
 std::optional<double> parseSeconds(const std::string& text);
 

@@ -8,6 +8,7 @@
 //   scroll 300 | scroll end | scroll top        drags the content on, to its end or to its top
 
 #include "device/Device.h"
+#include "device/commands/Commands.h"
 #include "device/ScreenRenderer.h"
 #include "foundation/RunLoop.h"
 #include "services/refresh/MJRefreshHeader.h"
@@ -27,8 +28,9 @@
 
 namespace {
 
-Device::Result ok(std::string message = {}) { return { true, std::move(message) }; }
-Device::Result fail(std::string message) { return { false, std::move(message) }; }
+using DeviceCommands::fail;
+using DeviceCommands::ok;
+
 
 // How far a one-step pull goes when the scroll view has no header to pull past.
 constexpr CGFloat kPullWithoutHeader = 80;
@@ -134,8 +136,8 @@ Device::Result tapRow(const std::string& which)
     }
     if (!chosen)
         return fail("no row " + (number ? which : "shows '" + which + "'") + " on screen (try rows)");
-    if (viewBlockingTap(chosen->cell))
-        return fail("row " + which + " cannot be tapped: covered or disabled");
+    if (auto refusal = DeviceCommands::tapRefusal(chosen->cell))
+        return fail("row " + which + " cannot be tapped: " + *refusal);
     if (!deliverTap(chosen->cell))
         return fail("row " + which + " does not respond to a tap");
     return ok();

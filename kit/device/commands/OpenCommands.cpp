@@ -5,6 +5,7 @@
 //                                        navigation controller of its own, when there is none)
 
 #include "device/Device.h"
+#include "device/commands/Commands.h"
 #include "foundation/RunLoop.h"
 #include "ui/UIApplication.h"
 #include "ui/UINavigationController.h"
@@ -15,8 +16,9 @@
 
 namespace {
 
-Device::Result ok(std::string message = {}) { return { true, std::move(message) }; }
-Device::Result fail(std::string message) { return { false, std::move(message) }; }
+using DeviceCommands::fail;
+using DeviceCommands::ok;
+
 
 const char* const usage = "usage: open <storyboard> <identifier>";
 

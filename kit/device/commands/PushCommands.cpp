@@ -1,4 +1,5 @@
 #include "device/Device.h"
+#include "device/commands/Commands.h"
 
 #include "foundation/NSError.h"
 #include "services/push/RemoteNotificationService.h"
@@ -13,8 +14,9 @@
 
 namespace {
 
-Device::Result ok() { return { true, {} }; }
-Device::Result fail(std::string message) { return { false, std::move(message) }; }
+using DeviceCommands::fail;
+using DeviceCommands::ok;
+
 
 // A payload given inline (JSON text) or as a file.
 std::optional<nlohmann::json> readPayload(const std::string& source, std::string& error)

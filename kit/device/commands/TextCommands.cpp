@@ -32,8 +32,8 @@ Device::Result withTextInput(Device& device, const std::string& target, const st
     auto input = dynamic_cast<UITextInput*>(view.get());
     if (!input)
         return fail("'" + target + "' is not a text field");
-    if (viewBlockingTap(view))
-        return fail("'" + target + "' cannot be reached: covered or disabled");
+    if (auto refusal = tapRefusal(view))
+        return fail("'" + target + "' cannot be reached: " + *refusal);
     view->becomeFirstResponder();
     act(*input);
     return ok();

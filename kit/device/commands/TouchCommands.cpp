@@ -18,8 +18,8 @@ Device::Result tap(Device& device, const std::string& target)
     auto view = device.findView(target);
     if (!view)
         return fail("nothing visible matches '" + target + "'");
-    if (viewBlockingTap(view))
-        return fail("'" + target + "' cannot be tapped: covered or disabled");
+    if (auto refusal = tapRefusal(view))
+        return fail("'" + target + "' cannot be tapped: " + *refusal);
     if (!deliverTap(view))
         return fail("'" + target + "' does not respond to a tap");
     return ok();

@@ -146,3 +146,29 @@ TEST_F(NavigationControllerTest, SettingTheStackReplacesItAndShowsItsTop)
 }
 
 } // namespace
+
+namespace {
+
+// A toast laid over the stack (it lives on the window's last subview, the container) stays in
+// front of the screens that a push or a pop brings in, as "发货成功" must while the ship screen
+// pops back to the order.
+TEST_F(NavigationControllerTest, ScreensComeInBeneathWhatIsLaidOverTheContainer)
+{
+    for (bool animated : { false, true }) {
+        SCOPED_TRACE(animated ? "animated" : "unanimated");
+        auto a = screen("A");
+        auto navigation = showNavigation(a);
+        auto overlay = UIView::make<UIView>();
+        navigation->view()->addSubview(overlay);
+
+        auto b = screen("B");
+        navigation->pushViewController(b, animated);
+        finishAnimations();
+        EXPECT_EQ(navigation->view()->subviews(), (std::vector<std::shared_ptr<UIView>> { b->view(), overlay }));
+        navigation->popViewControllerAnimated(animated);
+        finishAnimations();
+        EXPECT_EQ(navigation->view()->subviews(), (std::vector<std::shared_ptr<UIView>> { a->view(), overlay }));
+    }
+}
+
+}
