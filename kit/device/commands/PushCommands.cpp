@@ -1,4 +1,5 @@
 #include "device/Device.h"
+#include "device/commands/Commands.h"
 
 #include "foundation/NSError.h"
 #include "services/push/RemoteNotificationService.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-Device::Result ok() { return { true, {} }; }
-Device::Result fail(std::string message) { return { false, std::move(message) }; }
+using DeviceCommands::fail;
+using DeviceCommands::ok;
 
 // A payload given inline (JSON text) or as a file.
 std::optional<nlohmann::json> readPayload(const std::string& source, std::string& error)
@@ -63,7 +64,7 @@ std::optional<std::vector<std::uint8_t>> bytesFromHex(const std::string& hex)
 
 const char* const notRegistered = "the application has not registered for remote notifications";
 
-const bool registered = [] {
+const bool pushCommandsRegistered = [] {
     Device::registerCommand("push", "push <active | inactive | background> <FILE | {json}>: a notification in that state",
         [](Device&, const std::vector<std::string>& words, const std::string& rest) {
             static const std::map<std::string, UIApplicationState> states {
