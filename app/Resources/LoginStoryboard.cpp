@@ -25,7 +25,7 @@ std::shared_ptr<UIButton> addButton(const std::shared_ptr<UIView>& root, const s
     return button;
 }
 
-std::shared_ptr<UITextField> addField(const std::shared_ptr<UIView>& root, const std::string& placeholder,
+std::shared_ptr<UITextField> addLoginField(const std::shared_ptr<UIView>& root, const std::string& placeholder,
     const std::string& identifier, CGRect frame)
 {
     auto field = UIView::make<UITextField>(frame);
@@ -50,8 +50,8 @@ void buildLogin(QvLoginViewController& login, const std::shared_ptr<UIView>& roo
     heading->setTextAlignment(NSTextAlignmentCenter);
     root->addSubview(heading);
 
-    login.setIbInputUserName(addField(root, "用户名", "ibInputUserName", CGRectMake(30, 150, 260, 40)));
-    auto password = addField(root, "密码", "ibInputPassword", CGRectMake(30, 200, 260, 40));
+    login.setIbInputUserName(addLoginField(root, "用户名", "ibInputUserName", CGRectMake(30, 150, 260, 40)));
+    auto password = addLoginField(root, "密码", "ibInputPassword", CGRectMake(30, 200, 260, 40));
     password->setSecureTextEntry(true);
     login.setIbInputPassword(password);
 
@@ -89,7 +89,7 @@ void buildUserGuild(QvUserGuildViewController& guide, const std::shared_ptr<UIVi
             UIControlEventTouchUpInside);
 }
 
-const UIStoryboardRegistration loginStoryboard("Login", defineLoginStoryboard);
+const UIStoryboardRegistration loginStoryboardRegistration("Login", defineLoginStoryboard);
 
 } // namespace
 

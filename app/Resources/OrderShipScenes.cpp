@@ -28,7 +28,7 @@ std::shared_ptr<UILabel> addLabel(const std::shared_ptr<UIView>& parent, const s
     return label;
 }
 
-std::shared_ptr<UITextField> addField(const std::shared_ptr<UIView>& parent, const std::string& placeholder,
+std::shared_ptr<UITextField> addShipField(const std::shared_ptr<UIView>& parent, const std::string& placeholder,
     const std::string& identifier, CGRect frame)
 {
     auto field = UIView::make<UITextField>(frame);
@@ -100,7 +100,7 @@ void buildDeliver(DeliverViewController& screen, const std::shared_ptr<UIView>& 
         screen.setDeliverViewHeight(make.height().equalTo(kCompanyRowHeight).constraint());
     });
     addLabel(companyRow, "快递公司：", CGRectMake(15, 8, 80, 44));
-    auto company = addField(companyRow, "请选择快递公司", "deliverCompany", CGRectMake(95, 8, 120, 44));
+    auto company = addShipField(companyRow, "请选择快递公司", "deliverCompany", CGRectMake(95, 8, 120, 44));
     // Only the chooser fills it.
     company->setEnabled(false);
     screen.setDeliverCompany(company);
@@ -112,7 +112,7 @@ void buildDeliver(DeliverViewController& screen, const std::shared_ptr<UIView>& 
         }));
 
     addLabel(block, "运单号：", CGRectMake(15, 8, 80, 44));
-    auto code = addField(block, "请输入运单号", "deleverCode", CGRectMake(95, 8, 120, 44));
+    auto code = addShipField(block, "请输入运单号", "deleverCode", CGRectMake(95, 8, 120, 44));
     code->setKeyboardType(UIKeyboardTypeASCIICapable);
     screen.setDeleverCode(code);
     screen.setScanButton(addButton(screen, block, "扫一扫", "scanButton", CGRectMake(220, 8, 95, 44),

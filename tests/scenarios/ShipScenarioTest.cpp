@@ -24,7 +24,7 @@
 namespace scenario {
 namespace {
 
-constexpr const char* kDeliverPath = "merchant-service/interface/order/doDeliver.do";
+constexpr const char* kShipOrderPath = "merchant-service/interface/order/doDeliver.do";
 constexpr const char* kExpressListPath = "merchant-service/interface/order/getMerchantExpressList.do";
 constexpr const char* kDetailPath = "merchant-service/interface/order/getOrderDetailByIdForMerchant.do";
 // Store 1's express orders awaiting shipment.
@@ -111,7 +111,7 @@ protected:
     }
     json lastShipBody()
     {
-        auto request = service.lastRequest(kDeliverPath);
+        auto request = service.lastRequest(kShipOrderPath);
         return request ? (*request)["body"] : json();
     }
 
@@ -241,7 +241,7 @@ TEST_F(ShipScenario, EachCheckStopsTheSendWithItsToastInTheirOrder)
         run("tap sendProduct");
         EXPECT_EQ(visibleToastText(), c.toast);
         run("settle");
-        EXPECT_EQ(service.requestCount(kDeliverPath), 0) << "nothing is sent";
+        EXPECT_EQ(service.requestCount(kShipOrderPath), 0) << "nothing is sent";
         EXPECT_EQ(top(), ship);
         run("back");
     }
@@ -259,7 +259,7 @@ TEST_F(ShipScenario, AnExpressShipmentSendsTheFiveKeysToastsAndPopsAndTheOrderIs
     run("tap sendProduct");
     std::string console = testing::internal::GetCapturedStderr();
     EXPECT_NE(console.find("] 顺丰速运\n"), std::string::npos) << console;
-    EXPECT_EQ(service.requestCount(kDeliverPath), 0) << "the post waits 0.5 s behind the loading indicator";
+    EXPECT_EQ(service.requestCount(kShipOrderPath), 0) << "the post waits 0.5 s behind the loading indicator";
     run("settle");
 
     EXPECT_EQ(lastShipBody(), (json { { "orderId", kOrderA }, { "merchantMessage", " 请轻放" }, { "expressId", 101 },
@@ -329,7 +329,7 @@ TEST_F(ShipScenario, ARefusedShipKeepsTheScreenAndItsInputsAndTheOtherCompanySta
     run("tap deliverSwitch");
     run("type salerMessage 周一发");
 
-    service.setFault(kDeliverPath, MerchantService::Fault::headStatus(301, "订单已被处理"));
+    service.setFault(kShipOrderPath, MerchantService::Fault::headStatus(301, "订单已被处理"));
     run("tap sendProduct");
     run("settle");
     EXPECT_EQ(visibleToastText(), "订单已被处理") << "the central error hook tells";

@@ -8,8 +8,8 @@
 //   scroll 300 | scroll end | scroll top        drags the content on, to its end or to its top
 
 #include "device/Device.h"
-#include "device/commands/Commands.h"
 #include "device/ScreenRenderer.h"
+#include "device/commands/Commands.h"
 #include "foundation/RunLoop.h"
 #include "services/refresh/MJRefreshHeader.h"
 #include "services/refresh/UIScrollView+MJRefresh.h"
@@ -30,7 +30,6 @@ namespace {
 
 using DeviceCommands::fail;
 using DeviceCommands::ok;
-
 
 // How far a one-step pull goes when the scroll view has no header to pull past.
 constexpr CGFloat kPullWithoutHeader = 80;
@@ -254,7 +253,7 @@ Device::Result scroll(Device& device, const std::vector<std::string>& words)
     return ok();
 }
 
-const bool registered = [] {
+const bool listCommandsRegistered = [] {
     Device::registerCommand("rows", "rows: lists the rows and cells of the lists on screen, numbered for `row`",
         Device::WhileAlertOpen::Allowed, [](Device&, auto&, auto&) { return listRows(); });
     Device::registerCommand("row", "row <number | text>: taps the row of that number in `rows`, or the first row showing the text (digits beyond the rows count as text)",

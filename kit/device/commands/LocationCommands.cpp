@@ -50,7 +50,7 @@ Device::Result location(Device&, const std::vector<std::string>& words, const st
     return { true, {} };
 }
 
-const bool registered = [] {
+const bool locationCommandsRegistered = [] {
     Device::registerCommand("location", "location [<latitude> <longitude> | none | deny | allow]", location);
     return true;
 }();

@@ -17,7 +17,6 @@ namespace {
 using DeviceCommands::fail;
 using DeviceCommands::ok;
 
-
 // A payload given inline (JSON text) or as a file.
 std::optional<nlohmann::json> readPayload(const std::string& source, std::string& error)
 {
@@ -65,7 +64,7 @@ std::optional<std::vector<std::uint8_t>> bytesFromHex(const std::string& hex)
 
 const char* const notRegistered = "the application has not registered for remote notifications";
 
-const bool registered = [] {
+const bool pushCommandsRegistered = [] {
     Device::registerCommand("push", "push <active | inactive | background> <FILE | {json}>: a notification in that state",
         [](Device&, const std::vector<std::string>& words, const std::string& rest) {
             static const std::map<std::string, UIApplicationState> states {

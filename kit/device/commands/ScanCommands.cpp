@@ -59,7 +59,7 @@ Device::Result scan(Device&, const std::vector<std::string>&, const std::string&
     return { true, soundsSince(soundsBefore) };
 }
 
-const bool registered = [] {
+const bool scanCommandsRegistered = [] {
     Device::registerCommand("scan", "scan <image file> | scan cancel: the barcode reader's camera sees the picture, or its Cancel is tapped", scan);
     return true;
 }();

@@ -8,13 +8,13 @@
 
 namespace {
 
-std::string lowercased(std::string text)
+std::string lowercasedMediaType(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
-std::string trimmed(const std::string& text)
+std::string trimmedMediaType(const std::string& text)
 {
     auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos)
@@ -73,7 +73,7 @@ OVCModelResponseSerializer::OVCModelResponseSerializer(std::optional<HTTPURL> ba
 
 bool OVCModelResponseSerializer::isAcceptableContentType(const std::string& contentType)
 {
-    std::string mediaType = lowercased(trimmed(contentType.substr(0, contentType.find(';'))));
+    std::string mediaType = lowercasedMediaType(trimmedMediaType(contentType.substr(0, contentType.find(';'))));
     return mediaType == "application/json" || mediaType == "text/json" || mediaType == "text/javascript";
 }
 

@@ -34,14 +34,14 @@ const nlohmann::json* valueAtPath(const nlohmann::json& json, const std::vector<
     return value;
 }
 
-struct Registry {
+struct ModelClassRegistry {
     std::mutex mutex;
     std::map<std::string, const MTLModelClass& (*)()> classes;
 };
 
-Registry& registry()
+ModelClassRegistry& modelClassRegistry()
 {
-    static Registry instance;
+    static ModelClassRegistry instance;
     return instance;
 }
 }
@@ -232,7 +232,7 @@ const MTLModelClass* MTLModelClass::classNamed(const std::string& name)
 {
     const MTLModelClass& (*classObject)() = nullptr;
     {
-        auto& r = registry();
+        auto& r = modelClassRegistry();
         std::lock_guard lock(r.mutex);
         auto it = r.classes.find(name);
         if (it == r.classes.end())
@@ -244,7 +244,7 @@ const MTLModelClass* MTLModelClass::classNamed(const std::string& name)
 
 void MTLModelClass::registerClass(const std::string& name, const MTLModelClass& (*classObject)())
 {
-    auto& r = registry();
+    auto& r = modelClassRegistry();
     std::lock_guard lock(r.mutex);
     r.classes[name] = classObject;
 }

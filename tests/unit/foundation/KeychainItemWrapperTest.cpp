@@ -9,7 +9,7 @@
 
 namespace {
 
-mode_t modeOf(const std::string& path)
+mode_t keychainFileMode(const std::string& path)
 {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
@@ -45,10 +45,10 @@ TEST(KeychainItemWrapperTest, StoreIsReadableByItsOwnerOnly)
     ASSERT_TRUE(item.setObject("DEVICE-1", kSecAttrService));
     const std::string path = KeychainItemWrapper::storePath();
     EXPECT_EQ(path.rfind(bundle.homePath() + "/", 0), 0u) << path;
-    EXPECT_EQ(modeOf(path), 0600u);
-    EXPECT_EQ(modeOf(path.substr(0, path.rfind('/'))), 0700u);
+    EXPECT_EQ(keychainFileMode(path), 0600u);
+    EXPECT_EQ(keychainFileMode(path.substr(0, path.rfind('/'))), 0700u);
     ASSERT_TRUE(item.setObject("DEVICE-2", kSecAttrService));
-    EXPECT_EQ(modeOf(path), 0600u) << "a rewrite keeps the mode";
+    EXPECT_EQ(keychainFileMode(path), 0600u) << "a rewrite keeps the mode";
 }
 
 TEST(KeychainItemWrapperTest, BrokenStoreReadsAsEmptyAndIsReplacedOnWrite)

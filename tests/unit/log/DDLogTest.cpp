@@ -83,8 +83,6 @@ public:
     std::shared_ptr<std::vector<Event>> events = std::make_shared<std::vector<Event>>();
 };
 
-} // namespace
-
 TEST_F(DDLogTest, VerboseMacroCarriesTheCallSiteAndFillsPlaceholders)
 {
     auto memory = addMemory();
@@ -230,3 +228,5 @@ TEST_F(DDLogTest, MemorySinkFindsTextForOtherTests)
     memory->clear();
     EXPECT_TRUE(memory->lines().empty());
 }
+
+} // namespace

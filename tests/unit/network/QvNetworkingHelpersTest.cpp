@@ -13,7 +13,7 @@
 
 namespace {
 
-QvResponse responseWith(const nlohmann::json& reply)
+QvResponse pickupResponseWith(const nlohmann::json& reply)
 {
     QvResponse response;
     response.URL = "http://127.0.0.1:1/merchant-service/interface/pickup/pickupByCode.do";
@@ -29,31 +29,31 @@ nlohmann::json reply(long long begin, long long end, int status = 200)
         { "body", nlohmann::json::object() } };
 }
 
-std::shared_ptr<QvModelBaseHead> headOf(const QvResponse& response)
+std::shared_ptr<QvModelBaseHead> pickupHeadOf(const QvResponse& response)
 {
     return std::dynamic_pointer_cast<QvModelPkgBase>(response.result)->head();
 }
 
 TEST(QvNetworkingHelpersTest, ResponsesAreEqualApartFromTheirTimes)
 {
-    auto response = responseWith(reply(1418022102114, 1418022102187));
-    auto cache = responseWith(reply(1000, 2000));
+    auto response = pickupResponseWith(reply(1418022102114, 1418022102187));
+    auto cache = pickupResponseWith(reply(1000, 2000));
     EXPECT_TRUE(QvNetworking::isEqualResponse(response, cache));
 
     // The times are put back afterwards.
-    EXPECT_EQ(headOf(response)->beginTime()->longLongValue(), 1418022102114);
-    EXPECT_EQ(headOf(response)->endTime()->longLongValue(), 1418022102187);
-    EXPECT_EQ(headOf(cache)->beginTime()->longLongValue(), 1000);
-    EXPECT_EQ(headOf(cache)->endTime()->longLongValue(), 2000);
+    EXPECT_EQ(pickupHeadOf(response)->beginTime()->longLongValue(), 1418022102114);
+    EXPECT_EQ(pickupHeadOf(response)->endTime()->longLongValue(), 1418022102187);
+    EXPECT_EQ(pickupHeadOf(cache)->beginTime()->longLongValue(), 1000);
+    EXPECT_EQ(pickupHeadOf(cache)->endTime()->longLongValue(), 2000);
 
     // Absent times are restored as absent, and compare equal to present ones.
-    auto untimed = responseWith({ { "head", { { "status", 200 }, { "exception", "" }, { "id", "pickupByCode" } } } });
+    auto untimed = pickupResponseWith({ { "head", { { "status", 200 }, { "exception", "" }, { "id", "pickupByCode" } } } });
     EXPECT_TRUE(QvNetworking::isEqualResponse(untimed, cache));
-    EXPECT_FALSE(headOf(untimed)->beginTime());
+    EXPECT_FALSE(pickupHeadOf(untimed)->beginTime());
 
-    EXPECT_FALSE(QvNetworking::isEqualResponse(responseWith(reply(1, 2, 301)), cache));
-    auto marked = responseWith(reply(1, 2));
-    headOf(marked)->setCommonErrorHasHandled(true);
+    EXPECT_FALSE(QvNetworking::isEqualResponse(pickupResponseWith(reply(1, 2, 301)), cache));
+    auto marked = pickupResponseWith(reply(1, 2));
+    pickupHeadOf(marked)->setCommonErrorHasHandled(true);
     EXPECT_FALSE(QvNetworking::isEqualResponse(marked, cache));
 
     QvResponse empty;
@@ -130,7 +130,7 @@ TEST(QvNetworkingHelpersTest, CachedResponseRoundTrips)
     std::filesystem::create_directories(QvNetworking::cacheFolderPath());
     EXPECT_FALSE(QvNetworking::readCachedResponse("pickupByCode"));
 
-    auto response = responseWith(reply(1, 2));
+    auto response = pickupResponseWith(reply(1, 2));
     ASSERT_TRUE(QvNetworking::writeCachedResponse(response, "pickupByCode"));
     auto cached = QvNetworking::readCachedResponse("pickupByCode");
     ASSERT_TRUE(cached);

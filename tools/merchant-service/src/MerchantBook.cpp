@@ -14,6 +14,9 @@ namespace merchant_service {
 
 using nlohmann::json;
 
+// Outside the anonymous namespace: MerchantBook::ActionRule holds one.
+enum class OrderKind { Express, Pickup, QuickPay, Recharge, Other };
+
 namespace {
 
 const std::string signinInterface = "storeOpSignin";
@@ -21,8 +24,6 @@ const std::string updateInterface = "checkUpdate";
 const std::string shipRight = "THYQSZ";
 const std::string pickupRight = "DDCL";
 const std::int64_t otherExpressId = 300;
-
-enum class Kind { Express, Pickup, QuickPay, Recharge, Other };
 
 std::optional<std::int64_t> integerOf(const json& value)
 {
@@ -96,30 +97,30 @@ Reply badParameter(const char* key)
     return refuse(std::string("参数错误：") + key);
 }
 
-Kind kindOf(const json& order)
+OrderKind kindOf(const json& order)
 {
     std::int64_t type = integerAt(order, "orderType");
     std::int64_t post = integerAt(order, "postType");
     if (type == 1 && post == 1)
-        return Kind::Express;
+        return OrderKind::Express;
     if (type == 1 && post == 2)
-        return Kind::Pickup;
+        return OrderKind::Pickup;
     if (type == 2)
-        return Kind::QuickPay;
+        return OrderKind::QuickPay;
     if (type == 5)
-        return Kind::Recharge;
-    return Kind::Other;
+        return OrderKind::Recharge;
+    return OrderKind::Other;
 }
 
 bool isPending(const json& order)
 {
     std::int64_t status = integerAt(order, "orderStatus");
     switch (kindOf(order)) {
-    case Kind::Express:
+    case OrderKind::Express:
         return status == 5;
-    case Kind::Pickup:
+    case OrderKind::Pickup:
         return status == 6;
-    case Kind::Recharge:
+    case OrderKind::Recharge:
         return status == 7;
     default:
         return false;
@@ -147,13 +148,13 @@ constexpr Category categories[] = {
 
 bool inListOf(const std::string& interfaceName, const json& order)
 {
-    Kind kind = kindOf(order);
+    OrderKind kind = kindOf(order);
     if (interfaceName == "getPostAndPickUpOrdersForMerchant")
-        return kind == Kind::Express || kind == Kind::Pickup;
+        return kind == OrderKind::Express || kind == OrderKind::Pickup;
     if (interfaceName == "getQuickPassOrdersForMerchant")
-        return kind == Kind::QuickPay;
+        return kind == OrderKind::QuickPay;
     if (interfaceName == "getRechargOrdersForMerchant")
-        return kind == Kind::Recharge;
+        return kind == OrderKind::Recharge;
     return true; // the search covers every kind
 }
 
@@ -664,15 +665,15 @@ Reply MerchantBook::expressList() const
 }
 
 struct MerchantBook::ActionRule {
-    Kind kind;
+    OrderKind kind;
     const char* wrongKind;
     std::int64_t status;
     const char* wrongStatus;
 };
 
-const MerchantBook::ActionRule MerchantBook::deliverRule { Kind::Express, "该订单不是快递订单", 5, "订单不是待发货状态，不能发货" };
-const MerchantBook::ActionRule MerchantBook::pickupRule { Kind::Pickup, "该订单不是自提订单", 6, "订单不是待提货状态，不能提货" };
-const MerchantBook::ActionRule MerchantBook::rechargeRule { Kind::Recharge, "该订单不是充值订单", 7, "订单不是待充值状态，不能充值" };
+const MerchantBook::ActionRule MerchantBook::deliverRule { OrderKind::Express, "该订单不是快递订单", 5, "订单不是待发货状态，不能发货" };
+const MerchantBook::ActionRule MerchantBook::pickupRule { OrderKind::Pickup, "该订单不是自提订单", 6, "订单不是待提货状态，不能提货" };
+const MerchantBook::ActionRule MerchantBook::rechargeRule { OrderKind::Recharge, "该订单不是充值订单", 7, "订单不是待充值状态，不能充值" };
 
 MerchantBook::Order* MerchantBook::actionableOrder(const Operator& op, std::int64_t orderId, const ActionRule& rule, Reply& refusal)
 {
