@@ -4,6 +4,7 @@
 #include "Order/OrderListItemModel.h"
 #include "Order/QvOrderDetail.h"
 #include "Order/QvOrderDetailText.h"
+#include "Order/QvOrderStatus.h"
 #include "Order/QvOrderValues.h"
 #include "Order/QvScreenRequest.h"
 #include "QvKit/QvBaseController.h"
@@ -28,8 +29,6 @@ using Text = QvOrderDetailText;
 constexpr std::int32_t kOrderTypePost = 1;
 constexpr std::int32_t kPostTypeExpress = 1;
 constexpr std::int32_t kPostTypePickup = 2;
-constexpr std::int32_t kStatusAwaitingShipment = 5;
-constexpr std::int32_t kStatusAwaitingPickup = 6;
 constexpr const char* kShipRight = "THYQSZ";
 constexpr const char* kPickupRight = "DDCL";
 // The express receiver's line is the one line in a larger font.
@@ -188,7 +187,7 @@ void DeliveryOrderViewController::fillExpress(const QvOrderDetail& detail)
     auto order = detail.order();
     auto post = detail.orderPost() ? detail.orderPost() : std::make_shared<QvOrderPostModel>();
     setTitle("订单详情");
-    const bool offered = QvCodeValue(order->orderStatus()) == kStatusAwaitingShipment && hasAuth(kShipRight);
+    const bool offered = QvCodeValue(order->orderStatus()) == QvOrderStatus::AwaitingShipment && hasAuth(kShipRight);
     offerAction(offered ? addDeliverInfoView() : nullptr);
 
     auto rows = receiverInfoView();
@@ -208,11 +207,11 @@ void DeliveryOrderViewController::fillPickup(const QvOrderDetail& detail)
     auto post = detail.orderPost() ? detail.orderPost() : std::make_shared<QvOrderPostModel>();
     setTitle("订单详情");
     const std::int32_t status = QvCodeValue(order->orderStatus());
-    offerAction(status == kStatusAwaitingPickup && hasAuth(kPickupRight) ? pickUpView() : nullptr);
+    offerAction(status == QvOrderStatus::AwaitingReceipt && hasAuth(kPickupRight) ? pickUpView() : nullptr);
 
     auto rows = receiverInfoView();
     if (auto label = getSubview(rows, 1001)) {
-        if (status == kStatusAwaitingPickup || QvCodeValue(order->receivStatus()) == 1)
+        if (status == QvOrderStatus::AwaitingReceipt || QvCodeValue(order->receivStatus()) == 1)
             Text::setPrefixed(*label, "预计提货时间：", Text::leading(post->pickUpTime(), kDateLength));
         else
             Text::setPrefixed(*label, "提货时间：", Text::leading(post->handleTime(), kDateLength));

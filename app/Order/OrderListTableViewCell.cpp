@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::int32_t kAwaitingReceipt = 6;
 constexpr std::int32_t kSelfPickUp = 2;
 
 const UIColor kPrefixColor = UIColor::rgb(149, 149, 149);
@@ -63,7 +62,7 @@ void OrderListTableViewCell::configCell(const OrderListItemModel& item)
     if (auto label = originPrice())
         UILabelMutableString::setTailStrikeString(*label, amountText(order ? order->totalAmount() : std::nullopt), kValueColor, kLabelFont);
 
-    if (status == kAwaitingReceipt && QvCodeValue(order ? order->postType() : std::nullopt) == kSelfPickUp) {
+    if (status == QvOrderStatus::AwaitingReceipt && QvCodeValue(order ? order->postType() : std::nullopt) == kSelfPickUp) {
         setPrefixed(pickNOLable(), kPickUpCodePrefix, textOf(orderPost ? orderPost->starPickUpCode() : std::nullopt));
         // A time shorter than a date shows what there is.
         setPrefixed(prePickUpTime(), kPickUpTimePrefix,

@@ -3,6 +3,7 @@
 #include "Order/OrderListItemModel.h"
 #include "Order/OrderListModel.h"
 #include "Order/OrderListTableViewCell.h"
+#include "Order/QvOrderStatus.h"
 #include "Order/QvOrderValues.h"
 #include "Order/QvScreenRequest.h"
 #include "QvKit/QvBaseController.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr std::int32_t kAwaitingReceipt = 6;
 const char* const kOrderNotification = "order";
 
 // An integer as an opener hands it over; absent when the value is of another kind.
@@ -282,7 +282,7 @@ bool QvOrderListViewController::isPickUpRow(const OrderListItemModel& item)
     const auto& orderPost = item.orderPost();
     const auto& order = item.order();
     return orderPost && orderPost->starPickUpCode() && !orderPost->starPickUpCode()->empty()
-        && QvCodeValue(order ? order->orderStatus() : std::nullopt) == kAwaitingReceipt;
+        && QvCodeValue(order ? order->orderStatus() : std::nullopt) == QvOrderStatus::AwaitingReceipt;
 }
 
 std::optional<std::string> QvOrderListViewController::segueIdentifierForRow(const OrderListItemModel& item) const

@@ -13,6 +13,11 @@
 
 class QvOrderStatus {
 public:
+    // The codes the actions hang on.
+    static constexpr std::int32_t AwaitingShipment = 5;
+    static constexpr std::int32_t AwaitingReceipt = 6;
+    static constexpr std::int32_t AwaitingRecharge = 7;
+
     static std::string statusString(std::int32_t status);
     static UIColor statusColor(std::int32_t status);
 

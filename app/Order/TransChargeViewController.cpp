@@ -3,6 +3,7 @@
 #include "Order/OrderListItemModel.h"
 #include "Order/QvOrderDetail.h"
 #include "Order/QvOrderDetailText.h"
+#include "Order/QvOrderStatus.h"
 #include "Order/QvOrderValues.h"
 #include "Order/QvScreenRequest.h"
 #include "QvKit/QvBaseController.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr std::int32_t kStatusAwaitingRecharge = 7;
 constexpr const char* kRechargeRight = "THYQSZ";
 
 std::string transactionLine(const std::shared_ptr<QvRechargeInfo>& recharge)
@@ -43,7 +43,7 @@ void TransChargeViewController::fill(const QvOrderDetail& detail)
         fillStatus(*label, detail);
 
     // Rights matter only for an order that still awaits its recharge.
-    const bool processable = status == kStatusAwaitingRecharge && hasAuth(kRechargeRight);
+    const bool processable = status == QvOrderStatus::AwaitingRecharge && hasAuth(kRechargeRight);
     if (auto bar = chargeView()) {
         const CGFloat height = processable ? kChargeViewHeight : 0;
         bar->updateConstraints([height](ConstraintMaker& make) { make.height().equalTo(height); });
@@ -68,7 +68,7 @@ void TransChargeViewController::fill(const QvOrderDetail& detail)
             transactionLine(detail.rechargeInfo()),
             Text::optionalLine("申请时间：", order->orderTime()),
             std::string {},
-            status != kStatusAwaitingRecharge ? Text::optionalLine("完成时间：", order->handleTime()) : std::string {},
+            status != QvOrderStatus::AwaitingRecharge ? Text::optionalLine("完成时间：", order->handleTime()) : std::string {},
             "订单编号：" + Text::orderNumber(order->orderId()),
         });
         fitHeight(*block);

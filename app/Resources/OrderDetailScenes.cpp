@@ -26,7 +26,7 @@ constexpr CGFloat kLineHeight = 22;
 
 UIColor pageColour() { return UIColor::rgb(240, 240, 240); }
 
-std::shared_ptr<UILabel> addLabel(const std::shared_ptr<UIView>& parent, CGRect frame, long tag = 0,
+std::shared_ptr<UILabel> addDetailLabel(const std::shared_ptr<UIView>& parent, CGRect frame, long tag = 0,
     const std::string& text = {})
 {
     auto label = UIView::make<UILabel>(frame);
@@ -41,7 +41,7 @@ std::shared_ptr<UILabel> addLabel(const std::shared_ptr<UIView>& parent, CGRect 
 std::shared_ptr<UILabel> addPinnedLabel(const std::shared_ptr<UIView>& row, const std::shared_ptr<UIView>& above,
     NSLayoutAttribute aboveAttribute, CGFloat gap, CGFloat height, long tag)
 {
-    auto label = addLabel(row, CGRectMake(kMargin, 0, 320 - 2 * kMargin, height), tag);
+    auto label = addDetailLabel(row, CGRectMake(kMargin, 0, 320 - 2 * kMargin, height), tag);
     label->makeConstraints([&](ConstraintMaker& make) {
         make.top().equalTo(above, aboveAttribute).offset(gap);
         make.left().equalTo(row).offset(kMargin);
@@ -133,10 +133,10 @@ void layoutProductCell(OrderDetailProductTableViewCell& cell)
     auto image = UIView::make<UIImageView>(CGRectMake(kMargin, 10, 80, 80));
     content->addSubview(image);
     cell.setPruductImage(image);
-    cell.setProductName(addLabel(content, CGRectMake(105, 10, 200, kLineHeight)));
-    cell.setProductDesc(addLabel(content, CGRectMake(105, 38, 200, kLineHeight)));
-    cell.setProductPrice(addLabel(content, CGRectMake(105, 68, 120, kLineHeight)));
-    auto count = addLabel(content, CGRectMake(235, 68, 70, kLineHeight));
+    cell.setProductName(addDetailLabel(content, CGRectMake(105, 10, 200, kLineHeight)));
+    cell.setProductDesc(addDetailLabel(content, CGRectMake(105, 38, 200, kLineHeight)));
+    cell.setProductPrice(addDetailLabel(content, CGRectMake(105, 68, 120, kLineHeight)));
+    auto count = addDetailLabel(content, CGRectMake(235, 68, 70, kLineHeight));
     count->setTextAlignment(NSTextAlignmentRight);
     cell.setProductCount(count);
 }
@@ -162,21 +162,21 @@ void buildDeliveryOrder(DeliveryOrderViewController& screen, const std::shared_p
     auto [scroll, content] = addScroll(screen, root, bar);
 
     auto status = addRow(content, nullptr, kRowHeight, "statusView");
-    addLabel(status, CGRectMake(kMargin, 11, 100, kLineHeight), 0, "订单状态");
-    auto statusLabel = addLabel(status, CGRectMake(120, 11, 185, kLineHeight), 1000);
+    addDetailLabel(status, CGRectMake(kMargin, 11, 100, kLineHeight), 0, "订单状态");
+    auto statusLabel = addDetailLabel(status, CGRectMake(120, 11, 185, kLineHeight), 1000);
     statusLabel->setTextAlignment(NSTextAlignmentRight);
     screen.setStatusView(status);
 
     auto receiver = addRow(content, status, 80, "receiverInfoView");
-    addLabel(receiver, CGRectMake(kMargin, 8, 185, kLineHeight), 1001);
-    auto phone = addLabel(receiver, CGRectMake(200, 8, 105, kLineHeight), 1002);
+    addDetailLabel(receiver, CGRectMake(kMargin, 8, 185, kLineHeight), 1001);
+    auto phone = addDetailLabel(receiver, CGRectMake(200, 8, 105, kLineHeight), 1002);
     phone->setTextAlignment(NSTextAlignmentRight);
-    auto address = addLabel(receiver, CGRectMake(kMargin, 34, 290, 40), 1003);
+    auto address = addDetailLabel(receiver, CGRectMake(kMargin, 34, 290, 40), 1003);
     address->setNumberOfLines(2);
     screen.setReceiverInfoView(receiver);
 
     auto logistics = addRow(content, receiver, kRowHeight, "deleverInfoView");
-    addLabel(logistics, CGRectMake(kMargin, 11, 290, kLineHeight), 1004);
+    addDetailLabel(logistics, CGRectMake(kMargin, 11, 290, kLineHeight), 1004);
     screen.setDeleverInfoView(logistics);
 
     auto prices = addRow(content, logistics, std::nullopt, "priceInfoView");
@@ -187,16 +187,16 @@ void buildDeliveryOrder(DeliveryOrderViewController& screen, const std::shared_p
     screen.setPriceInfoView(prices);
 
     auto buyer = addRow(content, prices, kRowHeight, "buyerMessageView");
-    addLabel(buyer, CGRectMake(kMargin, 11, 290, kLineHeight), 1008);
+    addDetailLabel(buyer, CGRectMake(kMargin, 11, 290, kLineHeight), 1008);
     screen.setBuyerMessageView(buyer);
     auto seller = addRow(content, buyer, kRowHeight, "salerMessageView");
-    addLabel(seller, CGRectMake(kMargin, 11, 290, kLineHeight), 1009);
+    addDetailLabel(seller, CGRectMake(kMargin, 11, 290, kLineHeight), 1009);
     screen.setSalerMessageView(seller);
 
     // The invoice kind on top; title and content below it, in a view that folds away.
     auto receipt = addRow(content, seller, std::nullopt, "receiptView");
-    addLabel(receipt, CGRectMake(kMargin, 11, 80, kLineHeight), 0, "发票信息");
-    auto kind = addLabel(receipt, CGRectMake(105, 11, 200, kLineHeight), 1010);
+    addDetailLabel(receipt, CGRectMake(kMargin, 11, 80, kLineHeight), 0, "发票信息");
+    auto kind = addDetailLabel(receipt, CGRectMake(105, 11, 200, kLineHeight), 1010);
     kind->setTextAlignment(NSTextAlignmentRight);
     auto invoice = UIView::make<UIView>(CGRectMake(0, kRowHeight, 320, 56));
     invoice->setClipsToBounds(true);
@@ -206,8 +206,8 @@ void buildDeliveryOrder(DeliveryOrderViewController& screen, const std::shared_p
         make.left().right().equalTo(receipt);
         make.height().equalTo(56);
     });
-    addLabel(invoice, CGRectMake(kMargin, 2, 290, kLineHeight), 1011);
-    addLabel(invoice, CGRectMake(kMargin, 28, 290, kLineHeight), 1012);
+    addDetailLabel(invoice, CGRectMake(kMargin, 2, 290, kLineHeight), 1011);
+    addDetailLabel(invoice, CGRectMake(kMargin, 28, 290, kLineHeight), 1012);
     receipt->makeConstraints([&](ConstraintMaker& make) { make.bottom().equalTo(invoice); });
     screen.setReceiptView(receipt);
 
@@ -266,8 +266,8 @@ std::shared_ptr<UILabel> addCaptionedRow(const std::shared_ptr<UIView>& content,
     const std::string& caption, const std::string& identifier)
 {
     auto row = addRow(content, above, kRowHeight, identifier);
-    addLabel(row, CGRectMake(kMargin, 11, 100, kLineHeight), 0, caption);
-    auto value = addLabel(row, CGRectMake(120, 11, 185, kLineHeight));
+    addDetailLabel(row, CGRectMake(kMargin, 11, 100, kLineHeight), 0, caption);
+    auto value = addDetailLabel(row, CGRectMake(120, 11, 185, kLineHeight));
     value->setTextAlignment(NSTextAlignmentRight);
     above = row;
     return value;
@@ -280,7 +280,7 @@ std::vector<std::shared_ptr<UILabel>> addLinesRow(const std::shared_ptr<UIView>&
     auto row = addRow(content, above, 8 + lines * (kLineHeight + 4) + 4, identifier);
     std::vector<std::shared_ptr<UILabel>> labels;
     for (size_t i = 0; i < lines; ++i)
-        labels.push_back(addLabel(row, CGRectMake(kMargin, 8 + i * (kLineHeight + 4), 290, kLineHeight)));
+        labels.push_back(addDetailLabel(row, CGRectMake(kMargin, 8 + i * (kLineHeight + 4), 290, kLineHeight)));
     above = row;
     return labels;
 }

@@ -10,9 +10,9 @@
 namespace {
 
 // Below the navigation bar.
-constexpr CGFloat kContentTop = 64;
+constexpr CGFloat kListTop = 64;
 constexpr CGFloat kScreenWidth = 320;
-constexpr CGFloat kContentHeight = 568 - kContentTop;
+constexpr CGFloat kListHeight = 568 - kListTop;
 
 const UIColor kDarkText = UIColor::rgb(56, 56, 56);
 const UIColor kGreyText = UIColor::rgb(149, 149, 149);
@@ -60,7 +60,7 @@ void buildOrderList(QvOrderListViewController& screen, const std::shared_ptr<UIV
 {
     root->setBackgroundColor(UIColor::rgb(240, 240, 240));
 
-    auto table = UITableView::initWithFrame(CGRectMake(0, kContentTop, kScreenWidth, kContentHeight));
+    auto table = UITableView::initWithFrame(CGRectMake(0, kListTop, kScreenWidth, kListHeight));
     table->setAccessibilityIdentifier("orderListTable");
     table->setRowHeight(QvOrderListViewController::kRowHeight);
     table->setDataSource(screen.self<QvOrderListViewController>());
@@ -68,7 +68,7 @@ void buildOrderList(QvOrderListViewController& screen, const std::shared_ptr<UIV
     root->addSubview(table);
     screen.setOrderListTable(table);
 
-    auto empty = UIView::make(CGRectMake(0, kContentTop, kScreenWidth, kContentHeight));
+    auto empty = UIView::make(CGRectMake(0, kListTop, kScreenWidth, kListHeight));
     empty->setAccessibilityIdentifier("emptyView");
     empty->setBackgroundColor(UIColor::rgb(240, 240, 240));
     empty->setHidden(true);

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr CGFloat kWidth = 320;
-constexpr CGFloat kBarHeight = UINavigationController::kNavigationBarHeight;
-constexpr CGFloat kTopOfContent = UINavigationController::kStatusBarHeight + kBarHeight;
+constexpr CGFloat kSearchWidth = 320;
+constexpr CGFloat kSearchBarHeight = UINavigationController::kNavigationBarHeight;
+constexpr CGFloat kSearchTop = UINavigationController::kStatusBarHeight + kSearchBarHeight;
 constexpr const char* kFooterIdentifier = "footer";
 
 std::shared_ptr<UIButton> addButton(QvHomePageSearchViewController& screen, const std::shared_ptr<UIView>& parent,
@@ -36,7 +36,7 @@ void buildSearch(QvHomePageSearchViewController& screen, const std::shared_ptr<U
 {
     root->setBackgroundColor(UIColor::whiteColor());
 
-    auto bar = UIView::make<UIView>(CGRectMake(0, 0, kWidth, kBarHeight));
+    auto bar = UIView::make<UIView>(CGRectMake(0, 0, kSearchWidth, kSearchBarHeight));
     auto field = UIView::make<UITextField>(CGRectMake(8, 7, 196, 30));
     field->setAccessibilityIdentifier("ibInputSearch");
     bar->addSubview(field);
@@ -53,7 +53,7 @@ void buildSearch(QvHomePageSearchViewController& screen, const std::shared_ptr<U
     table->setDataSource(self);
     table->setDelegate(self);
     root->addSubview(table);
-    table->makeConstraints([&](ConstraintMaker& make) { make.edges().equalTo(root).insets({ kTopOfContent, 0, 0, 0 }); });
+    table->makeConstraints([&](ConstraintMaker& make) { make.edges().equalTo(root).insets({ kSearchTop, 0, 0, 0 }); });
     screen.setIbTableView(table);
 
     std::weak_ptr<QvHomePageSearchViewController> weakScreen = self;
@@ -62,7 +62,7 @@ void buildSearch(QvHomePageSearchViewController& screen, const std::shared_ptr<U
         auto screen = weakScreen.lock();
         if (!screen)
             return footer;
-        addButton(*screen, footer->contentView(), "清空搜索历史", "actionClearHistory", CGRectMake((kWidth - 160) / 2, 7, 160, 30),
+        addButton(*screen, footer->contentView(), "清空搜索历史", "actionClearHistory", CGRectMake((kSearchWidth - 160) / 2, 7, 160, 30),
             UIViewController::action(*screen, &QvHomePageSearchViewController::actionClearHistory));
         return footer;
     });

@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kShipOrderPath = "merchant-service/interface/order/doDeliver.do";
 constexpr const char* kExpressListPath = "merchant-service/interface/order/getMerchantExpressList.do";
-constexpr const char* kDetailPath = "merchant-service/interface/order/getOrderDetailByIdForMerchant.do";
+constexpr const char* kShipDetailPath = "merchant-service/interface/order/getOrderDetailByIdForMerchant.do";
 // Store 1's express orders awaiting shipment.
 constexpr long long kOrderA = 1506010001506;
 constexpr long long kOrderB = 1506010001543;
@@ -99,7 +99,7 @@ protected:
     {
         std::optional<int> status;
         bool replied = false;
-        QvNetworking::instance()->POST(kDetailPath, { { "orderId", orderId } },
+        QvNetworking::instance()->POST(kShipDetailPath, { { "orderId", orderId } },
             [&](const std::optional<QvResponse>& response, NSErrorPtr) {
                 replied = true;
                 auto detail = response ? std::dynamic_pointer_cast<QvOrderDetail>(response->result) : nullptr;

@@ -20,12 +20,12 @@ using DeviceCommands::fail;
 using DeviceCommands::ok;
 
 
-const char* const usage = "usage: open <storyboard> <identifier>";
+const char* const openUsage = "usage: open <storyboard> <identifier>";
 
 Device::Result open(const std::vector<std::string>& words)
 {
     if (words.size() != 2)
-        return fail(usage);
+        return fail(openUsage);
     const std::string& name = words[0];
     const std::string& identifier = words[1];
     // Asked first, so that a wrong name is answered here once and not reported as a fault too.

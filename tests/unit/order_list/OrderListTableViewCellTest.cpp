@@ -30,8 +30,8 @@ struct Row {
     std::optional<NSNumber> paid;
     std::optional<NSNumber> total;
     bool withPost { true };
-    std::optional<std::string> code;
-    std::optional<std::string> pickUpTime;
+    std::optional<std::string> code {};
+    std::optional<std::string> pickUpTime {};
 };
 
 std::shared_ptr<OrderListItemModel> item(const Row& row)
