@@ -1,3 +1,4 @@
+#include "Resources/SceneViews.h"
 #include "Resources/Storyboards.h"
 
 #include "Order/DeliverViewController.h"
@@ -36,18 +37,6 @@ std::shared_ptr<UITextField> addShipField(const std::shared_ptr<UIView>& parent,
     field->setAccessibilityIdentifier(identifier);
     parent->addSubview(field);
     return field;
-}
-
-std::shared_ptr<UIButton> addButton(DeliverViewController& screen, const std::shared_ptr<UIView>& parent,
-    const std::string& title, const std::string& identifier, CGRect frame, UIControl::Action action)
-{
-    auto button = UIButton::buttonWithType(UIButtonTypeSystem);
-    button->setTitle(title, UIControlStateNormal);
-    button->setAccessibilityIdentifier(identifier);
-    button->setFrame(frame);
-    button->addTarget(screen.self<NSObject>(), std::move(action), UIControlEventTouchUpInside);
-    parent->addSubview(button);
-    return button;
 }
 
 // The switch row on top; below it the company row (deliverView), which folds away while express
@@ -105,7 +94,7 @@ void buildDeliver(DeliverViewController& screen, const std::shared_ptr<UIView>& 
     company->setEnabled(false);
     screen.setDeliverCompany(company);
     std::weak_ptr<DeliverViewController> weakScreen = screen.weakSelf<DeliverViewController>();
-    screen.setChooseCompanyButtton(addButton(screen, companyRow, "选择快递公司", "chooseCompanyButtton",
+    screen.setChooseCompanyButtton(addActionButton(screen, companyRow, "选择快递公司", "chooseCompanyButtton",
         CGRectMake(220, 8, 95, 44), [weakScreen](const std::shared_ptr<UIControl>& sender) {
             if (auto ship = weakScreen.lock())
                 ship->performSegueWithIdentifier("ToDeliverCompany", sender);
@@ -115,7 +104,7 @@ void buildDeliver(DeliverViewController& screen, const std::shared_ptr<UIView>& 
     auto code = addShipField(block, "请输入运单号", "deleverCode", CGRectMake(95, 8, 120, 44));
     code->setKeyboardType(UIKeyboardTypeASCIICapable);
     screen.setDeleverCode(code);
-    screen.setScanButton(addButton(screen, block, "扫一扫", "scanButton", CGRectMake(220, 8, 95, 44),
+    screen.setScanButton(addActionButton(screen, block, "扫一扫", "scanButton", CGRectMake(220, 8, 95, 44),
         UIViewController::action(screen, &DeliverViewController::zbarClick)));
 
     addLabel(block, "卖家留言：", CGRectMake(15, 60, 200, 30));
@@ -124,7 +113,7 @@ void buildDeliver(DeliverViewController& screen, const std::shared_ptr<UIView>& 
     block->addSubview(message);
     screen.setSalerMessage(message);
 
-    addButton(screen, block, "确认发货", "sendProduct", CGRectMake(15, 190, 290, 44),
+    addActionButton(screen, block, "确认发货", "sendProduct", CGRectMake(15, 190, 290, 44),
         UIViewController::action(screen, &DeliverViewController::sendProduct));
 
     root->layoutIfNeeded();

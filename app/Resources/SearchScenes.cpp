@@ -1,3 +1,4 @@
+#include "Resources/SceneViews.h"
 #include "Resources/Storyboards.h"
 
 #include "Home/QvHomePageSearchViewController.h"
@@ -17,18 +18,6 @@ constexpr CGFloat kSearchBarHeight = UINavigationController::kNavigationBarHeigh
 constexpr CGFloat kSearchTop = UINavigationController::kStatusBarHeight + kSearchBarHeight;
 constexpr const char* kFooterIdentifier = "footer";
 
-std::shared_ptr<UIButton> addButton(QvHomePageSearchViewController& screen, const std::shared_ptr<UIView>& parent,
-    const std::string& title, const std::string& identifier, CGRect frame, UIControl::Action action)
-{
-    auto button = UIButton::buttonWithType(UIButtonTypeSystem);
-    button->setTitle(title, UIControlStateNormal);
-    button->setAccessibilityIdentifier(identifier);
-    button->setFrame(frame);
-    button->addTarget(screen.self<NSObject>(), std::move(action), UIControlEventTouchUpInside);
-    parent->addSubview(button);
-    return button;
-}
-
 // The search bar (field, search and cancel) goes to the navigation bar when the view loads; the
 // history table fills the screen below the bar. The footer of the history carries the control
 // that clears it.
@@ -41,9 +30,9 @@ void buildSearch(QvHomePageSearchViewController& screen, const std::shared_ptr<U
     field->setAccessibilityIdentifier("ibInputSearch");
     bar->addSubview(field);
     screen.setIbInputSearch(field);
-    addButton(screen, bar, "搜索", "actionSearchOK", CGRectMake(208, 7, 52, 30),
+    addActionButton(screen, bar, "搜索", "actionSearchOK", CGRectMake(208, 7, 52, 30),
         UIViewController::action(screen, &QvHomePageSearchViewController::actionSearchOK));
-    addButton(screen, bar, "取消", "actionSearchCancel", CGRectMake(262, 7, 52, 30),
+    addActionButton(screen, bar, "取消", "actionSearchCancel", CGRectMake(262, 7, 52, 30),
         UIViewController::action(screen, &QvHomePageSearchViewController::actionSearchCancel));
     screen.setIbSearchView(bar);
 
@@ -62,7 +51,7 @@ void buildSearch(QvHomePageSearchViewController& screen, const std::shared_ptr<U
         auto screen = weakScreen.lock();
         if (!screen)
             return footer;
-        addButton(*screen, footer->contentView(), "清空搜索历史", "actionClearHistory", CGRectMake((kSearchWidth - 160) / 2, 7, 160, 30),
+        addActionButton(*screen, footer->contentView(), "清空搜索历史", "actionClearHistory", CGRectMake((kSearchWidth - 160) / 2, 7, 160, 30),
             UIViewController::action(*screen, &QvHomePageSearchViewController::actionClearHistory));
         return footer;
     });

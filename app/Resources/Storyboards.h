@@ -3,7 +3,8 @@
 //   "Login":    "Login" (sign-in), "NoService", "UserGuild" and the navigation controller
 //               "MainNavigation" that every stack is built on;
 //   "MainPage": "QvHomePageViewController" (MainPageStoryboard.cpp) and the order search
-//               "QvHomePageSearchViewController" (SearchScenes.cpp);
+//               "QvHomePageSearchViewController" (SearchScenes.cpp), reached by the segue
+//               "ToSearch" from the home page's search button;
 //   "Order":    the order list "OrderEntry" (OrderListScenes.cpp), the detail screens
 //               "DeliveryOrderViewController", "QuickPayOrderViewController" and
 //               "TransChargeViewController" (OrderDetailScenes.cpp), the ship screen
