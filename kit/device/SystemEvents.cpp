@@ -1,7 +1,7 @@
 #include "device/SystemEvents.h"
 
-#include "services/banner/JDStatusBarNotification.h"
-#include "services/log/DDLog.h"
+#include "services/banner/StatusBarBanner.h"
+#include "services/log/Log.h"
 #include "ui/UIApplication.h"
 
 #include <cstdio>
@@ -13,9 +13,9 @@ namespace SystemEvents {
 std::string statusLines()
 {
     std::string lines;
-    if (JDStatusBarNotification::isVisible()) {
-        const std::string style = JDStatusBarNotification::styleName() == JDStatusBarStyleError ? "!" : "";
-        lines += "▔▔ banner" + style + ": " + JDStatusBarNotification::status().value_or("") + " ▔▔\n";
+    if (StatusBarBanner::isVisible()) {
+        const std::string style = StatusBarBanner::styleName() == StatusBarBannerStyleError ? "!" : "";
+        lines += "▔▔ banner" + style + ": " + StatusBarBanner::status().value_or("") + " ▔▔\n";
     }
     const auto& opened = UIApplication::sharedApplication()->openedURLs();
     if (!opened.empty())
@@ -31,7 +31,7 @@ void installExitReport(std::ostream& out, std::function<void(int)> end)
             end(status);
             return;
         }
-        DDLog::flushLog();
+        Log::flushLog();
         std::fflush(nullptr);
         std::exit(status);
     });

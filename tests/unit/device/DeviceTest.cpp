@@ -8,8 +8,8 @@
 #include "foundation/NSURL.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UIKeyboardNotifications.h"
-#include "services/http/OVCHTTPSessionManager.h"
-#include "services/hud/MBProgressHUD.h"
+#include "services/http/ModelHttpClient.h"
+#include "services/hud/Hud.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIButton.h"
@@ -76,18 +76,18 @@ private:
     }
 
     // A client of its own, whose connections go with the scene before the service stops.
-    struct Client : OVCHTTPSessionManager {
-        using OVCHTTPSessionManager::OVCHTTPSessionManager;
+    struct Client : ModelHttpClient {
+        using ModelHttpClient::ModelHttpClient;
     };
 
     void ask()
     {
         if (!client)
-            client = OVCHTTPSessionManager::create<Client>(serverAddress);
+            client = ModelHttpClient::create<Client>(serverAddress);
         std::weak_ptr<UIView> host = view();
-        client->POST("__control/reset", nlohmann::json::object(), [host](const std::optional<OVCResponse>&, NSErrorPtr error) {
-            auto hud = MBProgressHUD::showHUDAddedTo(host.lock(), true);
-            hud->setMode(MBProgressHUDModeText);
+        client->POST("__control/reset", nlohmann::json::object(), [host](const std::optional<HttpResponse>&, NSErrorPtr error) {
+            auto hud = Hud::showAddedTo(host.lock(), true);
+            hud->setMode(HudModeText);
             hud->setDetailsLabelText(error ? "no reply" : "reply 200");
         });
     }
