@@ -135,20 +135,11 @@ std::optional<std::string> readAlert(const nlohmann::json& payload)
     return textFromValue("aps.alert", alert);
 }
 
-// A number as the payload gives it; decimal text is taken as its number.
-std::optional<NSNumber> readNumber(const nlohmann::json& payload, const char* key)
+// The value as the payload gives it, of whatever type: the store binds it with that type.
+std::optional<nlohmann::json> readValue(const nlohmann::json& payload, const char* key)
 {
     const nlohmann::json* value = member(payload, key);
-    if (!value)
-        return std::nullopt;
-    if (auto number = NSNumber::fromJSON(*value))
-        return number;
-    if (value->is_string()) {
-        if (auto number = NSNumber::fromString(value->get_ref<const std::string&>()))
-            return number;
-    }
-    logUnusable(key, *value);
-    return std::nullopt;
+    return value ? std::optional<nlohmann::json>(*value) : std::nullopt;
 }
 
 // An order notification carries a "pushType": non-empty text, or a number.
@@ -187,7 +178,7 @@ std::shared_ptr<QvModelPushMessage> messageFromPayload(const nlohmann::json& pay
     model->setMessageTitle(readAlert(payload));
     model->setMessageType(NSNumber(readInteger(payload, "messageType")));
     model->setUserId(readText(payload, "userId"));
-    model->setExpireTime(readNumber(payload, "expireTime"));
+    model->setExpireTime(readValue(payload, "expireTime"));
     return model;
 }
 

@@ -51,7 +51,7 @@ std::shared_ptr<QvModelPushMessage> message(long long id)
     model->setMessageTitle(std::string("您有一条新的系统消息"));
     model->setMessageType(NSNumber(1));
     model->setUserId(std::string("10086"));
-    model->setExpireTime(NSNumber(1435680000000LL));
+    model->setExpireTime(nlohmann::json(1435680000000LL));
     return model;
 }
 
@@ -91,7 +91,7 @@ void BM_RawSqliteInsert(benchmark::State& state)
             for (const char* zero : { ":ctimeLong", ":ctimeStr", ":isHandle", ":isPull", ":isRead", ":messageContent", ":messageData",
                      ":messagePic", ":messageSenderId", ":messageSenderName" })
                 bindInt(zero, 0);
-            bindInt(":expireTime", model->expireTime()->longLongValue());
+            bindInt(":expireTime", model->expireTime()->get<long long>());
             bindInt(":messageId", model->messageId()->longLongValue());
             bindInt(":messageType", model->messageType()->longLongValue());
             bindText(":messageTitle", *model->messageTitle());

@@ -23,13 +23,13 @@
 
 namespace {
 
-// The operator's id in decimal, or nothing: the id names a file, so only a whole number will do.
+// The operator's id in decimal (1001.0 is "1001"), or nothing when the operator has none.
 std::optional<std::string> sysUserIdText()
 {
     auto delegate = AppDelegate::sharedDelegate();
     auto signin = delegate ? delegate->modelSignin() : nullptr;
     auto user = signin ? signin->sysUser() : nullptr;
-    if (!user || !user->sysUserId() || user->sysUserId()->kind() != NSNumber::Kind::Integer)
+    if (!user || !user->sysUserId())
         return std::nullopt;
     return user->sysUserId()->stringValue();
 }
@@ -73,7 +73,7 @@ const std::vector<std::string>& QvHomePageSearchViewController::searchHistory()
         NSFileManager::defaultManager().createDirectoryAtPath(historyFolderPath(), true);
         auto path = historyFilePath();
         if (!sysUserIdText())
-            logVerbose("search history of an operator without a numeric sysUserId goes to {}", path);
+            logVerbose("search history of an operator without a sysUserId goes to {}", path);
         m_history = NSKeyedUnarchiver::unarchiveObjectWithFile<QvHomePageSearchModel>(path);
         // An unreadable file counts as no history; the next change writes a readable one over it.
         if (!m_history && NSFileManager::defaultManager().fileExistsAtPath(path))

@@ -60,8 +60,8 @@ public:
     std::shared_ptr<UIView> viewForFooterInSection(UITableView& tableView, long section) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
-    // The operator's history file: caches folder, "historyCache", "<sysUserId>.ols". An operator
-    // without a usable numeric id gets kNoUserFileName.
+    // The operator's history file: caches folder, "historyCache", "<sysUserId>.ols" with the id
+    // in decimal. An operator without an id gets kNoUserFileName.
     static std::string historyFolderPath();
     static std::string historyFilePath();
     static constexpr const char* kNoUserFileName = "unknown.ols";

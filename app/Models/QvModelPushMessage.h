@@ -17,6 +17,8 @@ class QvModelPushMessage : public QvModelBase {
 
     using Text = std::optional<std::string>;
     using Number = std::optional<NSNumber>;
+    // A value kept as the payload gave it: text stays text, a number stays that number.
+    using Value = std::optional<nlohmann::json>;
 
     const Number& messageId() const { return m_messageId; }
     void setMessageId(Number value) { m_messageId = std::move(value); }
@@ -32,8 +34,8 @@ class QvModelPushMessage : public QvModelBase {
     const Text& ctimeStr() const { return m_ctimeStr; }
     const Text& userId() const { return m_userId; }
     void setUserId(Text value) { m_userId = std::move(value); }
-    const Number& expireTime() const { return m_expireTime; }
-    void setExpireTime(Number value) { m_expireTime = std::move(value); }
+    const Value& expireTime() const { return m_expireTime; }
+    void setExpireTime(Value value) { m_expireTime = std::move(value); }
     const Number& ctimeLong() const { return m_ctimeLong; }
     bool isRead() const { return m_isRead; }
     bool isPull() const { return m_isPull; }
@@ -50,7 +52,7 @@ private:
     Text m_messageContent;
     Text m_ctimeStr;
     Text m_userId;
-    Number m_expireTime;
+    Value m_expireTime;
     Number m_ctimeLong;
     bool m_isRead { false };
     bool m_isPull { false };

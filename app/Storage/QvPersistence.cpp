@@ -2,16 +2,22 @@
 
 #include "Models/QvModelPushMessage.h"
 
+#include "foundation/NSDateFormatter.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/NSPathUtilities.h"
 #include "services/db/SqlDatabase.h"
 #include "services/db/SqlRows.h"
+#include "services/log/LogMacros.h"
 #include "services/model/MappedModelClass.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cmath>
 #include <mutex>
+#include <set>
 #include <type_traits>
 
 const char* const QvPersistence::kCreateMessageTable =
@@ -71,7 +77,9 @@ std::optional<nlohmann::json> rowParameters(const std::shared_ptr<Model>& model,
         if (leaveOut && property == leaveOut)
             continue;
         nlohmann::json value = model->valueForKey(property);
-        params[column] = value.is_null() ? nlohmann::json(0) : std::move(value);
+        // NaN would be stored as NULL, so it is written as an absent value is.
+        const bool storedAsNull = value.is_null() || (value.is_number_float() && std::isnan(value.get<double>()));
+        params[column] = storedAsNull ? nlohmann::json(0) : std::move(value);
     }
     return params;
 }
@@ -87,6 +95,75 @@ std::string joinedKeys(const nlohmann::json& params, Item item)
         text += item(key);
     }
     return text;
+}
+
+std::string lowercased(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// What makes the file at `path` no store of `table` with the columns the row model names: a
+// folder in its place, no database, a damaged one, or a table of another shape. Nothing when
+// it is a sound store, is not there, or cannot be looked at (it is then left alone).
+std::optional<std::string> storeFileDamage(const std::string& path, const std::string& table, const MappedModelClass& rowClass)
+{
+    bool isFolder = false;
+    if (!NSFileManager::defaultManager().fileExistsAtPath(path, &isFolder))
+        return std::nullopt;
+    if (isFolder)
+        return "a folder is in its place";
+    auto db = SqlDatabase::databaseWithPath(path);
+    if (!db->open())
+        return std::nullopt;
+    auto damage = db->damageFound();
+    if (!damage) {
+        std::set<std::string> present;
+        if (auto columns = db->executeQuery("SELECT name FROM pragma_table_info(:table)", { { "table", table } })) {
+            while (columns->next())
+                present.insert(lowercased(columns->stringForColumnIndex(0).value_or("")));
+        }
+        // No table at all is no damage: the store makes it.
+        auto keyPaths = rowClass.JSONKeyPathsByPropertyKey();
+        if (!present.empty() && keyPaths) {
+            for (const auto& [property, column] : *keyPaths) {
+                if (!present.contains(lowercased(column))) {
+                    damage = "its table " + table + " has no column " + column;
+                    break;
+                }
+            }
+        }
+    }
+    db->close();
+    return damage;
+}
+
+// "persistence.db.damaged-20261212-235959", with "-2", "-3" ... when that name is taken.
+std::string damagedFilePath(const std::string& path)
+{
+    NSDateFormatter formatter;
+    formatter.setDateFormat("yyyyMMdd-HHmmss");
+    const std::string stamped = path + ".damaged-" + formatter.stringFromDate(std::chrono::system_clock::now());
+    std::string candidate = stamped;
+    for (int n = 2; NSFileManager::defaultManager().fileExistsAtPath(candidate); ++n)
+        candidate = stamped + "-" + std::to_string(n);
+    return candidate;
+}
+
+// Moves the file, and the journal files SQLite keeps beside it, to the damaged name, so that a
+// new store starts clean and nothing that could not be read is lost.
+bool moveStoreFileAside(const std::string& path, const std::string& toPath)
+{
+    NSErrorPtr error;
+    if (!NSFileManager::defaultManager().moveItemAtPath(path, toPath, &error)) {
+        logVerbose("message store: {} could not be moved aside: {}", path, error ? error->localizedDescription : std::string());
+        return false;
+    }
+    for (const char* companion : { "-journal", "-wal", "-shm" }) {
+        if (NSFileManager::defaultManager().fileExistsAtPath(path + companion))
+            NSFileManager::defaultManager().moveItemAtPath(path + companion, toPath + companion);
+    }
+    return true;
 }
 
 // Opens, runs, closes: the file is never left open.
@@ -144,7 +221,33 @@ bool QvPersistence::createTableMessageToDB(const std::shared_ptr<SqlDatabase>& d
 bool QvPersistence::savePushNotification(const std::shared_ptr<Model>& model)
 {
     auto params = rowParameters(model);
-    return params && insertIntoDB(m_dbPersistence, kMessageTable, *params);
+    if (!params) {
+        logVerbose("message store: {} is not saved: no message, or no key table", model ? model->className() : std::string("(null)"));
+        return false;
+    }
+    if (insertIntoDB(m_dbPersistence, kMessageTable, *params))
+        return true;
+    const std::string messageId = params->value("messageId", nlohmann::json()).dump();
+    const std::string reason = m_dbPersistence ? m_dbPersistence->lastErrorMessage() : std::string("no database");
+    logVerbose("message store: message {} is not saved: {}", messageId, reason);
+    if (!m_dbPersistence || m_dbPersistence->lastErrorIsConstraint())
+        return false;
+
+    // A file that is no store of this shape would refuse every message from now on: it is kept
+    // under another name and a new store takes its place. A sound file (read-only, say) stays.
+    const std::string path = m_dbPersistence->databasePath().value_or("");
+    auto damage = path.empty() ? std::nullopt : storeFileDamage(path, kMessageTable, model->classObject());
+    if (!damage)
+        return false;
+    const std::string aside = damagedFilePath(path);
+    if (!moveStoreFileAside(path, aside))
+        return false;
+    logVerbose("message store: {} is no usable store ({}); kept as {}, and a new store is started", path, *damage, aside);
+    createTableMessageToDB(m_dbPersistence);
+    if (insertIntoDB(m_dbPersistence, kMessageTable, *params))
+        return true;
+    logVerbose("message store: message {} is not saved in the new store either: {}", messageId, m_dbPersistence->lastErrorMessage());
+    return false;
 }
 
 bool QvPersistence::updatePushNotification(const std::shared_ptr<Model>& model)
@@ -152,11 +255,11 @@ bool QvPersistence::updatePushNotification(const std::shared_ptr<Model>& model)
     auto params = rowParameters(model, "messageId");
     if (!params)
         return false;
-    // The id is written as an integer's digits, never as outside text.
+    // The id is written as a number's digits, never as outside text; a model without one
+    // matches no row, as "(null)" would.
     auto messageId = NSNumber::fromJSON(model->valueForKey("messageId"));
-    if (!messageId)
-        return false;
-    return updateDB(m_dbPersistence, kMessageTable, *params, "where messageId=" + std::to_string(messageId->longLongValue()));
+    const std::string idText = messageId ? messageId->stringValue() : std::string("(null)");
+    return updateDB(m_dbPersistence, kMessageTable, *params, "where messageId=" + idText);
 }
 
 std::shared_ptr<QvModelPushMessage> QvPersistence::getPushNotificationsLast()

@@ -32,10 +32,14 @@ public:
 
     // Runs the statement that makes the table "Message" when it does not exist.
     bool createTableMessageToDB(const std::shared_ptr<SqlDatabase>& db);
-    // One row from the model's key table: each column takes the property's value, 0 when absent.
-    // False for an absent model, or when the row is refused (a message id already stored).
+    // One row from the model's key table: each column takes the property's value with its own
+    // type, 0 when absent. False for an absent model, or when the row is refused (a message id
+    // already stored). Every failure is logged. A file that is no store of this table's shape
+    // (no database, damaged, a folder, another table) is kept under a ".damaged-<time>" name
+    // and a new store takes the message; a sound file that refuses (read-only) is left as it is.
     bool savePushNotification(const std::shared_ptr<Model>& model);
-    // Rewrites every column but messageId of the row with the model's message id.
+    // Rewrites every column but messageId of the row with the model's message id; a model
+    // without one runs the statement all the same, and it matches no row.
     bool updatePushNotification(const std::shared_ptr<Model>& model);
     // The first unhandled message, or nullptr.
     std::shared_ptr<QvModelPushMessage> getPushNotificationsLast();

@@ -140,6 +140,24 @@ bool NSFileManager::createFileAtPath(const std::string& path, const std::string&
     return false;
 }
 
+bool NSFileManager::moveItemAtPath(const std::string& path, const std::string& toPath, NSErrorPtr* error) const
+{
+    std::error_code ec;
+    if (path.empty() || !fs::exists(fs::symlink_status(path, ec))) {
+        fail(error, 4, path, "no such file");
+        return false;
+    }
+    if (toPath.empty() || fs::exists(fs::symlink_status(toPath, ec))) {
+        fail(error, 516, toPath, "an item exists at the new path");
+        return false;
+    }
+    if (::rename(path.c_str(), toPath.c_str()) != 0) {
+        fail(error, 513, path, std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 bool NSFileManager::removeItemAtPath(const std::string& path, NSErrorPtr* error) const
 {
     std::error_code ec;

@@ -29,6 +29,10 @@ public:
     bool createFileAtPath(const std::string& path, const std::string& contents,
         std::optional<mode_t> permissions = std::nullopt, NSErrorPtr* error = nullptr) const;
 
+    // Moves a file or folder to a new path in the same file system. An item already at the new
+    // path is never replaced: that is a failure, as is a missing source.
+    bool moveItemAtPath(const std::string& path, const std::string& toPath, NSErrorPtr* error = nullptr) const;
+
     // Removes a file, or a folder with everything in it. A missing item is a failure.
     bool removeItemAtPath(const std::string& path, NSErrorPtr* error = nullptr) const;
 

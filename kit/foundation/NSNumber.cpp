@@ -111,8 +111,10 @@ std::string NSNumber::stringValue() const
         return "nan";
     if (std::isinf(m_floating))
         return m_floating > 0 ? "inf" : "-inf";
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, m_floating);
+    // Positional digits, never an exponent: readers take the digits before the point as the
+    // integer, so "2e+12" would read as 2. The shortest digits that give the value back.
+    char buffer[400];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, m_floating, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 

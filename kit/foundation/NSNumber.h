@@ -48,7 +48,8 @@ public:
     long long longLongValue() const;
     double doubleValue() const;
     bool boolValue() const;
-    // Integers in decimal, booleans as "1" or "0", floating values in their shortest exact form.
+    // Integers in decimal, booleans as "1" or "0", floating values in the shortest positional
+    // digits that give the value back (2e12 is "2000000000000", never "2e+12").
     std::string stringValue() const;
 
     // Numbers compare by value, whatever their kind (1, 1.0 and true are equal).

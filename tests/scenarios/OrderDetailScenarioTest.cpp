@@ -523,18 +523,23 @@ TEST_F(OrderDetailScenario, APushOpenedWhileSignedInOpensTheOrdersDetailAndItLoa
 {
     struct Case {
         int payloadType;
+        json payloadOrderId;
         long long orderId;
         const char* screen;
         const char* shows;
     };
     const Case cases[] = {
-        { 1, kPickupWaiting, kDeliveryScreen, "自提点：悦享生活超市（天河店）自提点" },
-        { 2, kQuickPaySparse, kQuickPayScreen, "原单金额：19.90" },
-        { 5, kRechargeWaiting, kRechargeScreen, "持卡人：张伟" },
+        { 1, std::to_string(kPickupWaiting), kPickupWaiting, kDeliveryScreen, "自提点：悦享生活超市（天河店）自提点" },
+        { 2, std::to_string(kQuickPaySparse), kQuickPaySparse, kQuickPayScreen, "原单金额：19.90" },
+        { 5, std::to_string(kRechargeWaiting), kRechargeWaiting, kRechargeScreen, "持卡人：张伟" },
+        // A number keeps its value: a whole one written with a point, and a fraction cut toward zero.
+        { 1, static_cast<double>(kPickupWaiting), kPickupWaiting, kDeliveryScreen, "自提点：悦享生活超市（天河店）自提点" },
+        { 5, kRechargeWaiting + 0.5, kRechargeWaiting, kRechargeScreen, "持卡人：张伟" },
+        { 2, kQuickPaySparse, kQuickPaySparse, kQuickPayScreen, "原单金额：19.90" },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.screen);
-        json payload = { { "aps", { { "alert", "您有新的订单" } } }, { "pushType", "1" }, { "orderId", std::to_string(c.orderId) },
+        SCOPED_TRACE(c.payloadOrderId.dump());
+        json payload = { { "aps", { { "alert", "您有新的订单" } } }, { "pushType", "1" }, { "orderId", c.payloadOrderId },
             { "orderType", c.payloadType } };
         run("push inactive " + payload.dump());
         run("settle");

@@ -101,6 +101,29 @@ std::shared_ptr<SqlRows> SqlDatabase::executeQuery(const std::string& sql, const
     return set;
 }
 
+bool SqlDatabase::lastErrorIsConstraint() const
+{
+    return (m_lastErrorCode & 0xff) == SQLITE_CONSTRAINT;
+}
+
+std::optional<std::string> SqlDatabase::damageFound()
+{
+    auto isDamage = [](int code) { return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT; };
+    auto rows = executeQuery("PRAGMA quick_check(1)");
+    if (!rows)
+        return isDamage(m_lastErrorCode) ? std::optional<std::string>(m_lastErrorMessage) : std::nullopt;
+    std::optional<std::string> damage;
+    if (rows->next()) {
+        auto verdict = rows->stringForColumnIndex(0);
+        if (verdict != "ok")
+            damage = verdict.value_or("the check found damage");
+    } else if (isDamage(m_lastErrorCode)) {
+        damage = m_lastErrorMessage;
+    }
+    rows->close();
+    return damage;
+}
+
 long long SqlDatabase::lastInsertRowId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;

@@ -55,7 +55,14 @@ public:
     int lastErrorCode() const { return m_lastErrorCode; }
     const std::string& lastErrorMessage() const { return m_lastErrorMessage; }
     bool hadError() const { return m_lastErrorCode != 0; }
+    // The last failure was a constraint refusing a row (a key already stored, ...).
+    bool lastErrorIsConstraint() const;
     long long lastInsertRowId() const;
+
+    // Reads the whole open file through SQLite's own check: what makes it no sound database
+    // ("file is not a database", "database disk image is malformed", ...), or nothing. A file
+    // that cannot be read for another reason (locked, not permitted) is not called damaged.
+    std::optional<std::string> damageFound();
     int changes() const;
 
     sqlite3* sqliteHandle() const { return m_db; }

@@ -272,17 +272,21 @@ TEST_F(SearchHistoryTest, AnUnreadableFileIsAnEmptyHistoryThatTheNextSearchRepla
     }
 }
 
-TEST_F(SearchHistoryTest, AnOperatorWithoutANumericIdKeepsHisHistoryUnderAFixedName)
+TEST_F(SearchHistoryTest, TheFileIsNamedAfterTheOperatorsIdInDecimalAndOnlyAnOperatorWithoutOneSharesTheFixedName)
 {
     struct Case {
         const char* name;
         std::optional<json> sysUser;
+        std::string file;
     };
     const Case cases[] = {
-        { "no operator record", std::nullopt },
-        { "no id", json { { "name", "x" } } },
-        { "a fractional id", json { { "sysUserId", 1.5 } } },
-        { "an id that is text", json { { "sysUserId", "../../escape" } } },
+        { "a whole id written with a point", json { { "sysUserId", 1001.0 } }, "1001.ols" },
+        { "a large whole id written with a point", json { { "sysUserId", 2000000000000.0 } }, "2000000000000.ols" },
+        { "a fractional id", json { { "sysUserId", 1.5 } }, "1.5.ols" },
+        { "a negative id", json { { "sysUserId", -3 } }, "-3.ols" },
+        { "no operator record", std::nullopt, QvHomePageSearchViewController::kNoUserFileName },
+        { "no id", json { { "name", "x" } }, QvHomePageSearchViewController::kNoUserFileName },
+        { "an id that is text", json { { "sysUserId", "../../escape" } }, QvHomePageSearchViewController::kNoUserFileName },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,12 +294,13 @@ TEST_F(SearchHistoryTest, AnOperatorWithoutANumericIdKeepsHisHistoryUnderAFixedN
         signInAs(c.sysUser);
         open();
         search("t");
-        EXPECT_EQ(onFile(QvHomePageSearchViewController::kNoUserFileName), (Texts { "t" }));
+        EXPECT_EQ(onFile(c.file), (Texts { "t" }));
         std::vector<std::string> names;
         for (auto& entry : std::filesystem::directory_iterator(folder()))
             names.push_back(entry.path().filename().string());
-        EXPECT_EQ(names, (std::vector<std::string> { QvHomePageSearchViewController::kNoUserFileName }));
-        EXPECT_TRUE(logged("without a numeric sysUserId"));
+        EXPECT_EQ(names, (std::vector<std::string> { c.file }));
+        EXPECT_EQ(logged("without a sysUserId"), c.file == QvHomePageSearchViewController::kNoUserFileName);
+        memory->clear();
     }
     EXPECT_FALSE(std::filesystem::exists(NSCachesDirectoryPath() + "/../escape.ols"));
 }

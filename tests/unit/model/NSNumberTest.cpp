@@ -23,7 +23,11 @@ TEST(NSNumber, ReadersConvertAsThePlatformDoes)
         { "negative amount cut toward zero", NSNumber(-7.9), -7, -7, -7.9, true, "-7.9" },
         { "shortest exact text", NSNumber(0.1), 0, 0, 0.1, true, "0.1" },
         { "whole floating value", NSNumber(100.0), 100, 100, 100.0, true, "100" },
-        { "huge floating value held in range", NSNumber(1e30), std::numeric_limits<int>::max(), std::numeric_limits<long long>::max(), 1e30, true, "1e+30" },
+        { "huge floating value held in range", NSNumber(1e30), std::numeric_limits<int>::max(), std::numeric_limits<long long>::max(), 1e30, true, "1000000000000000019884624838656" },
+        // Text read back as an integer takes the digits before the point: never an exponent.
+        { "whole id written with a point", NSNumber(2000000000000.0), std::numeric_limits<int>::max(), 2000000000000LL, 2e12, true, "2000000000000" },
+        { "id with a fraction", NSNumber(-2000000000000.5), std::numeric_limits<int>::min(), -2000000000000LL, -2000000000000.5, true, "-2000000000000.5" },
+        { "small fraction", NSNumber(1e-7), 0, 0, 1e-7, true, "0.0000001" },
         { "NaN reads 0", NSNumber(std::nan("")), 0, 0, std::nan(""), true, "nan" },
         { "boolean", NSNumber::numberWithBool(true), 1, 1, 1.0, true, "1" },
         { "zero", NSNumber(0), 0, 0, 0.0, false, "0" },

@@ -167,6 +167,44 @@ TEST_F(PushIntakeTest, GeneralMessagesReadTheirNumbersAsIntegers)
     EXPECT_TRUE(logged("push payload value of \"messageId\" is not usable and is left out: [7]"));
 }
 
+// The store binds "expireTime" with the type the payload gave it; the column's numeric affinity
+// then does what it does with any value bound so. Nothing is written as NULL.
+TEST_F(PushIntakeTest, ExpireTimeIsStoredAsThePayloadGivesIt)
+{
+    struct Case {
+        const char* name;
+        nlohmann::json expireTime; // null: no member
+        const char* type;
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        { "a number", 1435680000000LL, "integer", "1435680000000" },
+        { "a fraction", 12.5, "real", "12.5" },
+        { "digits as text", "1435680000000", "integer", "1435680000000" },
+        { "a date as text", "2025-01-01", "text", "2025-01-01" },
+        { "digits after a blank", " 123", "integer", "123" },
+        { "nan as text", "nan", "text", "nan" },
+        { "inf as text", "inf", "text", "inf" },
+        { "a boolean", true, "integer", "1" },
+        { "no member", nullptr, "integer", "0" },
+    };
+    long long messageId = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json payload = messagePayload(++messageId);
+        if (!c.expireTime.is_null())
+            payload["expireTime"] = c.expireTime;
+        deliver(payload);
+        auto db = SqlDatabase::databaseWithPath(QvPersistence::databaseFolderPath() + "/persistence.db");
+        ASSERT_TRUE(db->open());
+        auto rows = db->executeQuery("SELECT typeof(expireTime) AS t, expireTime AS v FROM Message WHERE messageId = :id", { { "id", messageId } });
+        ASSERT_TRUE(rows && rows->next());
+        EXPECT_EQ(rows->stringForColumn("t"), c.type);
+        EXPECT_EQ(rows->stringForColumn("v"), c.stored);
+        db->close();
+    }
+}
+
 TEST_F(PushIntakeTest, PushTypeDecidesTheModelAndTheTitleComesFromTheAlert)
 {
     struct Case {

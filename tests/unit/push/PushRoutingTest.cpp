@@ -5,6 +5,9 @@
 #include "ui/UIStoryboard.h"
 #include "ui/UIWindow.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 using PushRoutingTest = PushFixture;
@@ -63,6 +66,36 @@ TEST_F(PushRoutingTest, AnOpenedOrderIsPushedAnimatedAndABadOrderIdOpensOrderZer
     deliver(payload, UIApplicationStateInactive);
     ASSERT_TRUE(topOrderScreen());
     EXPECT_EQ(topOrderScreen()->itemModel->order()->orderId(), NSNumber(0));
+}
+
+TEST_F(PushRoutingTest, AnOrderIdGivenAsANumberOpensTheOrderOfItsValue)
+{
+    struct Case {
+        const char* name;
+        nlohmann::json orderId;
+        std::int64_t opens;
+    };
+    const Case cases[] = {
+        { "a whole number written with a point", 2000000000000.0, 2000000000000LL },
+        { "a fraction, cut toward zero", 2000000000000.75, 2000000000000LL },
+        { "a negative fraction", -3.9, -3 },
+        { "an integer", 1506010000766LL, 1506010000766LL },
+        { "beyond 64 bits", 1e20, std::numeric_limits<std::int64_t>::max() },
+        // Text is read by its leading digits, whatever follows.
+        { "text with an exponent", "2e+12", 2 },
+    };
+    signIn();
+    auto navigation = delegate->getMainNavigation();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigation->popToRootViewControllerAnimated(false);
+        nlohmann::json payload = orderPayload("", 1);
+        payload["orderId"] = c.orderId;
+        deliver(payload, UIApplicationStateInactive);
+        auto screen = topOrderScreen();
+        ASSERT_TRUE(screen && screen->itemModel && screen->itemModel->order());
+        EXPECT_EQ(screen->itemModel->order()->orderId(), NSNumber(c.opens));
+    }
 }
 
 TEST_F(PushRoutingTest, WithoutANavigationRootTheDetailScreenIsMadeAndDropped)

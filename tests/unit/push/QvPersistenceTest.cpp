@@ -92,7 +92,7 @@ TEST_F(QvPersistenceTest, TheFirstSaveMakesFolderFileAndTableAndWritesZeroForEve
     auto model = message(17, "新消息");
     model->setMessageType(NSNumber(2));
     model->setUserId(std::string("u-9"));
-    model->setExpireTime(NSNumber(1435680000000LL));
+    model->setExpireTime(nlohmann::json(1435680000000LL));
     EXPECT_TRUE(store->savePushNotification(model));
     // The text columns turn the 0 into text by their affinity.
     EXPECT_EQ(row(17), "i:17,t:新消息,i:2,t:0,t:0,t:0,t:0,t:0,t:0,t:u-9,i:1435680000000,i:0,i:0,i:0,i:0");
@@ -144,6 +144,13 @@ TEST_F(QvPersistenceTest, InsertAndUpdateUseNamedParametersForTheGivenColumnsOnl
     EXPECT_EQ(row(3), "i:3,t:改过,i:0,t:0,t:0,t:0,t:0,t:0,t:0,t:0,i:0,i:0,i:0,i:0,i:0")
         << "all fourteen other columns are rewritten, absent values as 0";
     EXPECT_FALSE(db->isOpen()) << "closed after every operation";
+
+    // Without a message id the statement still runs; it matches no row.
+    auto withoutId = std::make_shared<QvModelPushMessage>();
+    withoutId->setMessageTitle(std::string("无编号"));
+    EXPECT_TRUE(store->updatePushNotification(withoutId));
+    EXPECT_EQ(rawQuery("SELECT count(*) FROM Message WHERE messageTitle = '无编号'"), "0");
+    EXPECT_FALSE(store->updatePushNotification(nullptr));
 }
 
 TEST_F(QvPersistenceTest, TheReadReturnsTheFirstUnhandledMessage)
@@ -153,7 +160,7 @@ TEST_F(QvPersistenceTest, TheReadReturnsTheFirstUnhandledMessage)
     auto db = store->dbPersistence();
     ASSERT_TRUE(store->insertIntoDB(db, "Message", { { "messageId", 1 }, { "messageTitle", "done" }, { "isHandle", 1 } }));
     auto pending = message(2, "待处理");
-    pending->setExpireTime(NSNumber(99));
+    pending->setExpireTime(nlohmann::json(99));
     ASSERT_TRUE(store->savePushNotification(pending));
     ASSERT_TRUE(store->savePushNotification(message(3, "later")));
 
@@ -161,7 +168,7 @@ TEST_F(QvPersistenceTest, TheReadReturnsTheFirstUnhandledMessage)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->messageId(), NSNumber(2));
     EXPECT_EQ(first->messageTitle(), "待处理");
-    EXPECT_EQ(first->expireTime(), NSNumber(99));
+    EXPECT_EQ(first->expireTime(), nlohmann::json("99")) << "a column is read back as its text";
     EXPECT_FALSE(first->isHandle());
     EXPECT_FALSE(db->isOpen());
 }
