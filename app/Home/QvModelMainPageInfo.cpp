@@ -9,9 +9,9 @@ void QvModelMainPageInfo::declareProperties(ModelPropertyList& properties)
     properties.add("menuList", &QvModelMainPageInfo::m_menuList, menuListJSONTransformer);
 }
 
-std::optional<KeyPaths> QvModelMainPageInfo::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvModelMainPageInfo::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({ { "menuList", "body.menuList" } });
+    return ExtendJSONKeyPathsByPropertyKey(self, { { "menuList", "body.menuList" } });
 }
 
 ValueTransformerPtr QvModelMainPageInfo::menuListJSONTransformer()

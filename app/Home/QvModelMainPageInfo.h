@@ -14,7 +14,7 @@
 class QvModelMainPageInfo : public QvModelPkgBase {
     MAPPED_MODEL(QvModelMainPageInfo, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
     static ValueTransformerPtr menuListJSONTransformer();
 
     const std::optional<std::vector<std::shared_ptr<QvModelMainPageInfoItem>>>& menuList() const { return m_menuList; }

@@ -11,9 +11,9 @@ void QvModelCheckUpdate::declareProperties(ModelPropertyList& properties)
     properties.add("versionInfo", &QvModelCheckUpdate::m_versionInfo, versionInfoJSONTransformer);
 }
 
-std::optional<KeyPaths> QvModelCheckUpdate::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvModelCheckUpdate::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "isForce", "body.isForce" },
         { "hasNewVersion", "body.hasNewVersion" },
         { "versionInfo", "body.versionInfo" },

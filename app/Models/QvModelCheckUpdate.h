@@ -13,7 +13,7 @@
 class QvModelCheckUpdate : public QvModelPkgBase {
     MAPPED_MODEL(QvModelCheckUpdate, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
     static ValueTransformerPtr versionInfoJSONTransformer();
 
     bool isForce() const { return m_isForce; }

@@ -1,7 +1,7 @@
 #pragma once
 // The base of every response model, of the order sub-records and of the search-history model:
 // `head` from the member "head". A subclass writes its key table as
-//   return ExtendJSONKeyPathsByPropertyKey<Self>({ { "token", "body.token" }, ... });
+//   return ExtendJSONKeyPathsByPropertyKey(self, { { "token", "body.token" }, ... });
 // It has no key table of its own: used directly as a response model, it maps only `head`, by
 // its name.
 
@@ -11,7 +11,6 @@
 #include "services/model/ValueTransformer.h"
 
 #include <memory>
-#include <type_traits>
 
 class QvModelPkgBase : public QvModelBase {
     MAPPED_MODEL(QvModelPkgBase, QvModelBase)
@@ -19,20 +18,12 @@ class QvModelPkgBase : public QvModelBase {
     static KeyPaths JSONKeyPathsByPropertyKeyBase() { return { { "head", "head" } }; }
 
     // A new table: the receiving class's base table with `entries` over it. The base table is
-    // never changed. The receiver is the class that asks, which names itself:
-    //   return ExtendJSONKeyPathsByPropertyKey<Self>({ ... });
-    // so that a class supplying another base table (and every class below it) gets its own.
-    // There is no default: a default receiver would quietly read this class's table.
-    template<typename Receiver = void>
-    static KeyPaths ExtendJSONKeyPathsByPropertyKey(const KeyPaths& entries)
-    {
-        static_assert(!std::is_void_v<Receiver>, "name the receiving class: ExtendJSONKeyPathsByPropertyKey<Self>({ ... })");
-        static_assert(std::is_base_of_v<QvModelPkgBase, Receiver>, "the receiver of ExtendJSONKeyPathsByPropertyKey is a QvModelPkgBase");
-        KeyPaths table = Receiver::JSONKeyPathsByPropertyKeyBase();
-        for (const auto& [key, path] : entries)
-            table.insert_or_assign(key, path);
-        return table;
-    }
+    // never changed. The receiver is the class being mapped, as the mapping layer hands it to
+    // the key table:
+    //   std::optional<KeyPaths> X::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
+    //   { return ExtendJSONKeyPathsByPropertyKey(self, { ... }); }
+    // so that a class supplying another base table gets it, even through a key table it inherits.
+    static KeyPaths ExtendJSONKeyPathsByPropertyKey(const MappedModelClass& receiver, const KeyPaths& entries);
 
     static ValueTransformerPtr headJSONTransformer();
 

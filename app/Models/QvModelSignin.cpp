@@ -15,9 +15,9 @@ void QvModelSignin::declareProperties(ModelPropertyList& properties)
     properties.add("operationList", &QvModelSignin::m_operationList, operationListJSONTransformer);
 }
 
-std::optional<KeyPaths> QvModelSignin::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvModelSignin::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "token", "body.token" },
         { "store", "body.store" },
         { "sysUser", "body.sysUser" },

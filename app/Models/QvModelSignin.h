@@ -20,7 +20,7 @@
 class QvModelSignin : public QvModelPkgBase {
     MAPPED_MODEL(QvModelSignin, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
     static ValueTransformerPtr storeJSONTransformer();
     static ValueTransformerPtr sysUserJSONTransformer();
     static ValueTransformerPtr merchantJSONTransformer();

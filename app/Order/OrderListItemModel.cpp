@@ -10,9 +10,9 @@ void OrderListItemModel::declareProperties(ModelPropertyList& properties)
     properties.add("orderPost", &OrderListItemModel::m_orderPost, orderPostJSONTransformer);
 }
 
-std::optional<KeyPaths> OrderListItemModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> OrderListItemModel::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "order", "order" },
         { "orderPost", "orderPost" },
     });

@@ -16,7 +16,7 @@
 class OrderListItemModel : public QvModelPkgBase {
     MAPPED_MODEL(OrderListItemModel, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
     static ValueTransformerPtr orderJSONTransformer();
     static ValueTransformerPtr orderPostJSONTransformer();
 

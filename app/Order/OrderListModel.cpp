@@ -10,9 +10,9 @@ void OrderListModel::declareProperties(ModelPropertyList& properties)
     properties.add("hasMore", &OrderListModel::m_hasMore);
 }
 
-std::optional<KeyPaths> OrderListModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> OrderListModel::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "list", "body.orderList.list" },
         { "hasMore", "body.orderList.hasMore" },
     });

@@ -16,7 +16,7 @@
 class OrderListModel : public QvModelPkgBase {
     MAPPED_MODEL(OrderListModel, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
     static ValueTransformerPtr listJSONTransformer();
 
     QV_PROPERTY(std::optional<std::vector<std::shared_ptr<OrderListItemModel>>>, list, setList)

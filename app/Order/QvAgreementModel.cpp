@@ -11,9 +11,9 @@ void QvAgreementModel::declareProperties(ModelPropertyList& properties)
     properties.add("content", &QvAgreementModel::m_content);
 }
 
-std::optional<KeyPaths> QvAgreementModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvAgreementModel::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "agreementType", "agreementType" },
         { "name", "name" },
         { "content", "content" },

@@ -12,7 +12,7 @@
 class QvAgreementModel : public QvModelPkgBase {
     MAPPED_MODEL(QvAgreementModel, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<NSNumber>, agreementType, setAgreementType)
     QV_PROPERTY(std::optional<std::string>, name, setName)

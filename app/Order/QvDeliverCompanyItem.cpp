@@ -10,9 +10,9 @@ void QvDeliverCompanyItem::declareProperties(ModelPropertyList& properties)
     properties.add("name", &QvDeliverCompanyItem::m_name);
 }
 
-std::optional<KeyPaths> QvDeliverCompanyItem::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvDeliverCompanyItem::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "expressId", "expressId" },
         { "name", "name" },
     });

@@ -13,7 +13,7 @@
 class QvDeliverCompanyItem : public QvModelPkgBase {
     MAPPED_MODEL(QvDeliverCompanyItem, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<NSNumber>, expressId, setExpressId)
     QV_PROPERTY(std::optional<std::string>, name, setName)

@@ -32,10 +32,10 @@ void QvMerchantModle::declareProperties(ModelPropertyList& properties)
     properties.add("utime", &QvMerchantModle::m_utime);
 }
 
-std::optional<KeyPaths> QvMerchantModle::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvMerchantModle::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
     // `ctime` is left out: it comes from the member of its own name.
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "delFlag", "delFlag" },
         { "mdescription", "description" },
         { "displayScope", "displayScope" },

@@ -14,7 +14,7 @@
 class QvMerchantModle : public QvModelPkgBase {
     MAPPED_MODEL(QvMerchantModle, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<std::string>, ctime, setCtime)
     QV_PROPERTY(std::optional<NSNumber>, delFlag, setDelFlag)

@@ -22,9 +22,9 @@ void QvOrderDetail::declareProperties(ModelPropertyList& properties)
     properties.add("rechargeInfo", &QvOrderDetail::m_rechargeInfo, rechargeInfoJSONTransformer);
 }
 
-std::optional<KeyPaths> QvOrderDetail::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrderDetail::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "order", "body.order" },
         { "merchant", "body.merchant" },
         { "orderStore", "body.orderStore" },

@@ -30,7 +30,7 @@
 class QvOrderDetail : public QvModelPkgBase {
     MAPPED_MODEL(QvOrderDetail, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
     static ValueTransformerPtr orderJSONTransformer();
     static ValueTransformerPtr merchantJSONTransformer();
     static ValueTransformerPtr orderStoreJSONTransformer();

@@ -15,9 +15,9 @@ void QvOrderDiscountModel::declareProperties(ModelPropertyList& properties)
     properties.add("mdescription", &QvOrderDiscountModel::m_mdescription);
 }
 
-std::optional<KeyPaths> QvOrderDiscountModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrderDiscountModel::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "discountType", "discountType" },
         { "cardNo", "cardNo" },
         { "memberCardId", "memberCardId" },

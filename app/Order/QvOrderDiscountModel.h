@@ -13,7 +13,7 @@
 class QvOrderDiscountModel : public QvModelPkgBase {
     MAPPED_MODEL(QvOrderDiscountModel, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<NSNumber>, discountType, setDiscountType)
     QV_PROPERTY(std::optional<std::string>, cardNo, setCardNo)

@@ -12,9 +12,9 @@ void QvOrderIntegralModel::declareProperties(ModelPropertyList& properties)
     properties.add("mdescription", &QvOrderIntegralModel::m_mdescription);
 }
 
-std::optional<KeyPaths> QvOrderIntegralModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrderIntegralModel::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "money", "money" },
         { "integral", "integral" },
         { "handleTime", "handleTime" },

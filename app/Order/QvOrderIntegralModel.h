@@ -13,7 +13,7 @@
 class QvOrderIntegralModel : public QvModelPkgBase {
     MAPPED_MODEL(QvOrderIntegralModel, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<NSNumber>, money, setMoney)
     QV_PROPERTY(std::optional<NSNumber>, integral, setIntegral)

@@ -30,9 +30,9 @@ void QvOrderModle::declareProperties(ModelPropertyList& properties)
     properties.add("userPhoneNo", &QvOrderModle::m_userPhoneNo);
 }
 
-std::optional<KeyPaths> QvOrderModle::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrderModle::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "orderId", "orderId" },
         { "merchantId", "merchantId" },
         { "merchantName", "merchantName" },

@@ -14,7 +14,7 @@
 class QvOrderModle : public QvModelPkgBase {
     MAPPED_MODEL(QvOrderModle, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<NSNumber>, orderId, setOrderId)
     QV_PROPERTY(std::optional<NSNumber>, merchantId, setMerchantId)

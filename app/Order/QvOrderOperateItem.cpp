@@ -12,9 +12,9 @@ void QvOrderOperateItem::declareProperties(ModelPropertyList& properties)
     properties.add("operateTime", &QvOrderOperateItem::m_operateTime);
 }
 
-std::optional<KeyPaths> QvOrderOperateItem::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrderOperateItem::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "operatorType", "operatorType" },
         { "operatorName", "operatorName" },
         { "operateType", "operateType" },

@@ -12,7 +12,7 @@
 class QvOrderOperateItem : public QvModelPkgBase {
     MAPPED_MODEL(QvOrderOperateItem, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<NSNumber>, operatorType, setOperatorType)
     QV_PROPERTY(std::optional<std::string>, operatorName, setOperatorName)

@@ -24,9 +24,9 @@ void QvOrderPostModel::declareProperties(ModelPropertyList& properties)
     properties.add("postcode", &QvOrderPostModel::m_postcode);
 }
 
-std::optional<KeyPaths> QvOrderPostModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrderPostModel::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "regionId", "regionId" },
         { "regionFullName", "regionFullName" },
         { "address", "address" },

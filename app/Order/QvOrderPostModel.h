@@ -13,7 +13,7 @@
 class QvOrderPostModel : public QvModelPkgBase {
     MAPPED_MODEL(QvOrderPostModel, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<NSNumber>, regionId, setRegionId)
     QV_PROPERTY(std::optional<std::string>, regionFullName, setRegionFullName)

@@ -15,9 +15,9 @@ void QvOrderStoreModel::declareProperties(ModelPropertyList& properties)
     properties.add("httpImageUrl", &QvOrderStoreModel::m_httpImageUrl);
 }
 
-std::optional<KeyPaths> QvOrderStoreModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrderStoreModel::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "storeId", "storeId" },
         { "storeName", "storeName" },
         { "address", "address" },

@@ -12,7 +12,7 @@
 class QvOrderStoreModel : public QvModelPkgBase {
     MAPPED_MODEL(QvOrderStoreModel, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<NSNumber>, storeId, setStoreId)
     QV_PROPERTY(std::optional<std::string>, storeName, setStoreName)

@@ -12,9 +12,9 @@ void QvOrdersExt::declareProperties(ModelPropertyList& properties)
     properties.add("lastUpdateTime", &QvOrdersExt::m_lastUpdateTime);
 }
 
-std::optional<KeyPaths> QvOrdersExt::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrdersExt::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "mdescription", "description" },
         { "extOrderNo", "extOrderNo" },
         { "extUrl", "extUrl" },

@@ -10,7 +10,7 @@
 class QvOrdersExt : public QvModelPkgBase {
     MAPPED_MODEL(QvOrdersExt, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<std::string>, mdescription, setMdescription)
     QV_PROPERTY(std::optional<std::string>, extOrderNo, setExtOrderNo)

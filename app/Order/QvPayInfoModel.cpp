@@ -12,9 +12,9 @@ void QvPayInfoModel::declareProperties(ModelPropertyList& properties)
     properties.add("nopay", &QvPayInfoModel::m_nopay);
 }
 
-std::optional<KeyPaths> QvPayInfoModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvPayInfoModel::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "total", "total" },
         { "payed", "payed" },
         { "payedIntegral", "payedIntegral" },

@@ -11,7 +11,7 @@
 class QvPayInfoModel : public QvModelPkgBase {
     MAPPED_MODEL(QvPayInfoModel, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<NSNumber>, total, setTotal)
     QV_PROPERTY(std::optional<NSNumber>, payed, setPayed)

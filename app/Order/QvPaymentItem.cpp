@@ -11,9 +11,9 @@ void QvPaymentItem::declareProperties(ModelPropertyList& properties)
     properties.add("paymentTime", &QvPaymentItem::m_paymentTime);
 }
 
-std::optional<KeyPaths> QvPaymentItem::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvPaymentItem::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "paymentType", "paymentType" },
         { "money", "money" },
         { "paymentTime", "paymentTime" },

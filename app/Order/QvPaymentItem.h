@@ -12,7 +12,7 @@
 class QvPaymentItem : public QvModelPkgBase {
     MAPPED_MODEL(QvPaymentItem, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<NSNumber>, paymentType, setPaymentType)
     QV_PROPERTY(std::optional<NSNumber>, money, setMoney)

@@ -14,9 +14,9 @@ void QvPickUpModel::declareProperties(ModelPropertyList& properties)
     properties.add("openTime", &QvPickUpModel::m_openTime);
 }
 
-std::optional<KeyPaths> QvPickUpModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvPickUpModel::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "name", "name" },
         { "phoneNums", "phoneNums" },
         { "address", "address" },

@@ -10,7 +10,7 @@
 class QvPickUpModel : public QvModelPkgBase {
     MAPPED_MODEL(QvPickUpModel, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<std::string>, name, setName)
     QV_PROPERTY(std::optional<std::string>, phoneNums, setPhoneNums)

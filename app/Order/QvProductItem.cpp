@@ -18,9 +18,9 @@ void QvProductItem::declareProperties(ModelPropertyList& properties)
     properties.add("introduction", &QvProductItem::m_introduction);
 }
 
-std::optional<KeyPaths> QvProductItem::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvProductItem::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "productId", "productId" },
         { "productType", "productType" },
         { "productName", "productName" },

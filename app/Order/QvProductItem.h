@@ -12,7 +12,7 @@
 class QvProductItem : public QvModelPkgBase {
     MAPPED_MODEL(QvProductItem, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<NSNumber>, productId, setProductId)
     QV_PROPERTY(std::optional<NSNumber>, productType, setProductType)

@@ -13,9 +13,9 @@ void QvRechargeInfo::declareProperties(ModelPropertyList& properties)
     properties.add("memberName", &QvRechargeInfo::m_memberName);
 }
 
-std::optional<KeyPaths> QvRechargeInfo::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvRechargeInfo::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "rechargeType", "rechargeType" },
         { "rechargeOptionId", "rechargeOptionId" },
         { "memberNo", "memberNo" },

@@ -12,7 +12,7 @@
 class QvRechargeInfo : public QvModelPkgBase {
     MAPPED_MODEL(QvRechargeInfo, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     QV_PROPERTY(std::optional<NSNumber>, rechargeType, setRechargeType)
     QV_PROPERTY(std::optional<NSNumber>, rechargeOptionId, setRechargeOptionId)

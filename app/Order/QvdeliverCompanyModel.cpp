@@ -10,9 +10,9 @@ void QvdeliverCompanyModel::declareProperties(ModelPropertyList& properties)
     properties.add("hasMore", &QvdeliverCompanyModel::m_hasMore);
 }
 
-std::optional<KeyPaths> QvdeliverCompanyModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvdeliverCompanyModel::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "list", "body.expressList" },
         { "hasMore", "body.hasMore" },
     });

@@ -14,7 +14,7 @@
 class QvdeliverCompanyModel : public QvModelPkgBase {
     MAPPED_MODEL(QvdeliverCompanyModel, QvModelPkgBase)
 
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
     static ValueTransformerPtr listJSONTransformer();
 
     QV_PROPERTY(std::optional<std::vector<std::shared_ptr<QvDeliverCompanyItem>>>, list, setList)

@@ -47,11 +47,12 @@ ModelClassRegistry& modelClassRegistry()
 }
 
 MappedModelClass::MappedModelClass(std::string name, const MappedModelClass* superclass, Factory factory,
-    KeyPathsFunction keyPaths, DeclareFunction declare)
+    KeyPathsFunction keyPaths, BaseKeyPathsFunction baseKeyPaths, DeclareFunction declare)
     : m_name(std::move(name))
     , m_superclass(superclass)
     , m_factory(factory)
     , m_keyPaths(keyPaths)
+    , m_baseKeyPaths(baseKeyPaths)
 {
     ModelPropertyList list;
     declare(list);
@@ -85,7 +86,7 @@ void MappedModelClass::resolve() const
         all.emplace_back(own, std::move(transformer));
     }
 
-    auto table = m_keyPaths ? m_keyPaths() : std::nullopt;
+    auto table = m_keyPaths ? m_keyPaths(*this) : std::nullopt;
     for (auto& [property, transformer] : all) {
         std::string keyPath = property->name();
         if (table) {

@@ -22,7 +22,8 @@
 class MappedModelClass final : public ModelClass {
 public:
     using Factory = std::shared_ptr<Model> (*)();
-    using KeyPathsFunction = std::optional<KeyPaths> (*)();
+    using KeyPathsFunction = std::optional<KeyPaths> (*)(const MappedModelClass& receiver);
+    using BaseKeyPathsFunction = KeyPaths (*)();
     using DeclareFunction = void (*)(ModelPropertyList&);
 
     // Made once per class by MAPPED_MODEL_IMPLEMENTATION and kept for the whole process.
@@ -34,10 +35,19 @@ public:
         if constexpr (!std::is_same_v<typename T::Superclass, Model>)
             superclass = &T::Superclass::modelClass();
         // Name lookup finds the nearest class that declares the operation: class operations
-        // are inherited as on the platform.
+        // are inherited as on the platform. A key table may take the class it is asked of, so
+        // that one inherited from a base still sees the class being mapped.
+        KeyPathsFunction keyPaths;
+        if constexpr (requires(const MappedModelClass& receiver) { T::JSONKeyPathsByPropertyKey(receiver); })
+            keyPaths = [](const MappedModelClass& receiver) -> std::optional<KeyPaths> { return T::JSONKeyPathsByPropertyKey(receiver); };
+        else
+            keyPaths = [](const MappedModelClass&) -> std::optional<KeyPaths> { return T::JSONKeyPathsByPropertyKey(); };
+        BaseKeyPathsFunction baseKeyPaths = nullptr;
+        if constexpr (requires { T::JSONKeyPathsByPropertyKeyBase(); })
+            baseKeyPaths = [] { return KeyPaths(T::JSONKeyPathsByPropertyKeyBase()); };
         return *new MappedModelClass(std::move(name), superclass,
             [] { return std::shared_ptr<Model>(std::make_shared<T>()); },
-            &T::JSONKeyPathsByPropertyKey, &T::declareProperties);
+            keyPaths, baseKeyPaths, &T::declareProperties);
     }
 
     const std::string& name() const override { return m_name; }
@@ -52,9 +62,15 @@ public:
     // A new model from a dictionary of property values (see Model::initWithDictionary).
     std::shared_ptr<Model> modelWithDictionary(const nlohmann::json& dictionary, NSErrorPtr* error = nullptr) const;
 
-    // The class operation JSONKeyPathsByPropertyKey, asked afresh: absent when the class has
-    // no table.
-    std::optional<KeyPaths> JSONKeyPathsByPropertyKey() const { return m_keyPaths(); }
+    // The class operation JSONKeyPathsByPropertyKey, asked afresh of this class: absent when
+    // the class has no table.
+    std::optional<KeyPaths> JSONKeyPathsByPropertyKey() const { return m_keyPaths(*this); }
+    // The class operation JSONKeyPathsByPropertyKeyBase (the table an extending key table
+    // starts from) of this class, declared or inherited; absent when no class above has one.
+    std::optional<KeyPaths> JSONKeyPathsByPropertyKeyBase() const
+    {
+        return m_baseKeyPaths ? std::optional<KeyPaths>(m_baseKeyPaths()) : std::nullopt;
+    }
     // Every property name, bases first, in declaration order.
     std::vector<std::string> propertyKeys() const;
     // The key path a property is read from: its table entry, else its own name.
@@ -88,7 +104,7 @@ private:
     };
 
     MappedModelClass(std::string name, const MappedModelClass* superclass, Factory factory,
-        KeyPathsFunction keyPaths, DeclareFunction declare);
+        KeyPathsFunction keyPaths, BaseKeyPathsFunction baseKeyPaths, DeclareFunction declare);
     const Resolved& resolved() const;
     void resolve() const;
 
@@ -96,6 +112,7 @@ private:
     const MappedModelClass* m_superclass { nullptr };
     Factory m_factory { nullptr };
     KeyPathsFunction m_keyPaths { nullptr };
+    BaseKeyPathsFunction m_baseKeyPaths { nullptr };
     std::vector<std::shared_ptr<const ModelProperty>> m_ownProperties;
 
     mutable std::once_flag m_resolveOnce;

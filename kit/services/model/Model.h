@@ -6,6 +6,8 @@
 //   class QvThing : public QvModelBase {
 //       MAPPED_MODEL(QvThing, QvModelBase)
 //       static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();   // absent: inherited
+//       // or, to ask the class being mapped (a subclass inheriting this table) for more:
+//       static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 //       ...getters...
 //   private:
 //       std::optional<std::string> m_name;

@@ -251,7 +251,7 @@ TEST(Mapping, FaultyClassDeclarationsAreReportedAndNeverThrow)
 namespace {
 class TestThreaded : public QvModelPkgBase {
     MAPPED_MODEL(TestThreaded, QvModelPkgBase)
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey<Self>({ { "rows", "body.list" } }); }
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self) { return ExtendJSONKeyPathsByPropertyKey(self, { { "rows", "body.list" } }); }
     std::optional<std::vector<std::shared_ptr<TestOperation>>> rows;
 };
 MAPPED_MODEL_IMPLEMENTATION(TestThreaded)

@@ -73,13 +73,13 @@ TEST(ResponseHead, SubRecordOfThePkgFamilyHasNoHead)
 
 TEST(ExtendJSONKeyPaths, EmptyEntriesGiveTheBaseTable)
 {
-    EXPECT_EQ(QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey<QvModelPkgBase>({}), (KeyPaths { { "head", "head" } }));
+    EXPECT_EQ(QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey(QvModelPkgBase::modelClass(), {}), (KeyPaths { { "head", "head" } }));
 }
 
 TEST(ExtendJSONKeyPaths, EachCallGivesItsOwnTableAndTheBaseStaysAsItWas)
 {
-    auto first = QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey<QvModelPkgBase>({ { "token", "body.token" } });
-    auto second = QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey<QvModelPkgBase>({ { "token", "body.token" } });
+    auto first = QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey(QvModelPkgBase::modelClass(), { { "token", "body.token" } });
+    auto second = QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey(QvModelPkgBase::modelClass(), { { "token", "body.token" } });
     EXPECT_EQ(first, second);
     first["token"] = "changed";
     first.erase("head");
@@ -89,7 +89,7 @@ TEST(ExtendJSONKeyPaths, EachCallGivesItsOwnTableAndTheBaseStaysAsItWas)
 
 TEST(ExtendJSONKeyPaths, GivenHeadEntryReplacesTheBaseEntry)
 {
-    auto table = QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey<QvModelPkgBase>({ { "head", "body.head" } });
+    auto table = QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey(QvModelPkgBase::modelClass(), { { "head", "body.head" } });
     EXPECT_EQ(table, (KeyPaths { { "head", "body.head" } }));
 }
 
@@ -98,7 +98,7 @@ namespace {
 class TestOtherBase : public QvModelPkgBase {
     MAPPED_MODEL(TestOtherBase, QvModelPkgBase)
     static KeyPaths JSONKeyPathsByPropertyKeyBase() { return { { "head", "envelope.head" } }; }
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey<Self>({ { "token", "body.token" } }); }
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self) { return ExtendJSONKeyPathsByPropertyKey(self, { { "token", "body.token" } }); }
     std::optional<std::string> token;
 };
 MAPPED_MODEL_IMPLEMENTATION(TestOtherBase)
@@ -110,7 +110,7 @@ void TestOtherBase::declareProperties(ModelPropertyList& properties)
 // Below it, a class that declares no base table of its own inherits its parent's.
 class TestOtherBaseChild : public TestOtherBase {
     MAPPED_MODEL(TestOtherBaseChild, TestOtherBase)
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey<Self>({ { "extra", "body.extra" } }); }
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self) { return ExtendJSONKeyPathsByPropertyKey(self, { { "extra", "body.extra" } }); }
     std::optional<std::string> extra;
 };
 MAPPED_MODEL_IMPLEMENTATION(TestOtherBaseChild)
@@ -118,6 +118,32 @@ void TestOtherBaseChild::declareProperties(ModelPropertyList& properties)
 {
     properties.add("extra", &TestOtherBaseChild::extra);
 }
+
+// An ordinary response model, and below it a class that supplies only its own base table and
+// inherits its parent's key table: the inherited table must still start from the child's base.
+class TestPlainParent : public QvModelPkgBase {
+    MAPPED_MODEL(TestPlainParent, QvModelPkgBase)
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self) { return ExtendJSONKeyPathsByPropertyKey(self, { { "token", "body.token" } }); }
+    std::optional<std::string> token;
+};
+MAPPED_MODEL_IMPLEMENTATION(TestPlainParent)
+void TestPlainParent::declareProperties(ModelPropertyList& properties)
+{
+    properties.add("token", &TestPlainParent::token);
+}
+
+class TestOwnBaseChild : public TestPlainParent {
+    MAPPED_MODEL(TestOwnBaseChild, TestPlainParent)
+    static KeyPaths JSONKeyPathsByPropertyKeyBase() { return { { "head", "envelope.head" } }; }
+};
+MAPPED_MODEL_IMPLEMENTATION(TestOwnBaseChild)
+void TestOwnBaseChild::declareProperties(ModelPropertyList&) { }
+
+class TestOwnBaseGrandchild : public TestOwnBaseChild {
+    MAPPED_MODEL(TestOwnBaseGrandchild, TestOwnBaseChild)
+};
+MAPPED_MODEL_IMPLEMENTATION(TestOwnBaseGrandchild)
+void TestOwnBaseGrandchild::declareProperties(ModelPropertyList&) { }
 }
 
 TEST(ExtendJSONKeyPaths, AsksTheReceivingClassForItsBaseTable)
@@ -136,6 +162,12 @@ TEST(ExtendJSONKeyPaths, AsksTheReceivingClassForItsBaseTable)
             { { "head", "envelope.head" }, { "extra", "body.extra" } } },
         { "a sibling of the ordinary family", TestRecord::modelClass(),
             { { "head", "head" }, { "mdescription", "description" } } },
+        { "an ordinary parent", TestPlainParent::modelClass(),
+            { { "head", "head" }, { "token", "body.token" } } },
+        { "a child with only its own base table", TestOwnBaseChild::modelClass(),
+            { { "head", "envelope.head" }, { "token", "body.token" } } },
+        { "below it, a class with neither", TestOwnBaseGrandchild::modelClass(),
+            { { "head", "envelope.head" }, { "token", "body.token" } } },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.cls.JSONKeyPathsByPropertyKey(), c.expected) << c.name;

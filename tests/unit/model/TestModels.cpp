@@ -42,9 +42,9 @@ void TestReply::declareProperties(ModelPropertyList& properties)
     properties.add("remark", &TestReply::remark);
 }
 
-std::optional<KeyPaths> TestReply::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> TestReply::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({
+    return ExtendJSONKeyPathsByPropertyKey(self, {
         { "token", "body.token" },
         { "store", "body.store" },
         { "owner", "body.owner" },
@@ -83,7 +83,7 @@ void TestRecord::declareProperties(ModelPropertyList& properties)
     properties.add("mdescription", &TestRecord::mdescription);
 }
 
-std::optional<KeyPaths> TestRecord::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> TestRecord::JSONKeyPathsByPropertyKey(const MappedModelClass& self)
 {
-    return ExtendJSONKeyPathsByPropertyKey<Self>({ { "mdescription", "description" } });
+    return ExtendJSONKeyPathsByPropertyKey(self, { { "mdescription", "description" } });
 }

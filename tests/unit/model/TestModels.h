@@ -39,7 +39,7 @@ class TestOperation : public QvModelBase {
 // A response model: body key paths, nested models, lists, a raw array, plain values.
 class TestReply : public QvModelPkgBase {
     MAPPED_MODEL(TestReply, QvModelPkgBase)
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
     static ValueTransformerPtr storeJSONTransformer();
     static ValueTransformerPtr operationListJSONTransformer();
 
@@ -67,7 +67,7 @@ class TestReplyChild : public TestReply {
 // A sub-record of the PkgBase family that hands its keys to the extend operation.
 class TestRecord : public QvModelPkgBase {
     MAPPED_MODEL(TestRecord, QvModelPkgBase)
-    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey(const MappedModelClass& self);
 
     std::optional<std::string> mdescription;
 };
