@@ -8,6 +8,7 @@
 #include "foundation/RunLoop.h"
 #include "services/hud/Hud.h"
 #include "ui/UIAlertView.h"
+#include "ui/UIImage.h"
 #include "ui/UIApplication.h"
 #include "ui/UINavigationController.h"
 #include "ui/UIWindow.h"
@@ -20,6 +21,8 @@ void AppScenario::SetUp()
     setProgrammingErrorHandler([this](const std::string& message) { programmingErrors.push_back(message); });
     ASSERT_GT(service.start(0), 0) << service.loadError();
     bundle = std::make_unique<TestBundle>(service.baseUrl());
+    // The application's own pictures, as the process entry names them.
+    UIImage::setImagesFolder(std::string(QV_APP_RESOURCES) + "/Images");
 
     auto application = UIApplication::make();
     UIApplication::setSharedApplication(application);

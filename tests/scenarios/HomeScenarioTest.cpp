@@ -19,6 +19,8 @@
 #include "services/refresh/UIScrollView+Refresh.h"
 #include "ui/UICollectionView.h"
 #include "ui/UIEventDelivery.h"
+#include "ui/UIImage.h"
+#include "ui/UIImageView.h"
 #include "ui/UILabel.h"
 #include "ui/UINavigationController.h"
 #include "ui/UINavigationItem.h"
@@ -315,6 +317,41 @@ TEST_F(HomeScenario, TheHeaderShowsTheNamesTheSigninGives)
         EXPECT_EQ(header->ibPosition()->text(), c.position);
         EXPECT_EQ(header->ibMerchantName()->text(), c.merchantName);
     }
+}
+
+TEST_F(HomeScenario, EachCategoryShowsItsPictureAndTheHeaderItsPlaceholderUntilALogoComes)
+{
+    const std::pair<const char*, const char*> categories[] = {
+        { "待发货订单", "ic_dfh" }, { "待自提订单", "ic_dzt" }, { "待充值订单", "ic_dcz" }, { "快递订单", "ic_dfh_all" },
+        { "自提订单", "ic_dzt_all" }, { "转充订单", "ic_dcz_all" }, { "闪付订单", "ic_sf_all" },
+    };
+    for (auto [name, picture] : categories) {
+        SCOPED_TRACE(name);
+        auto cell = cellNamed(name);
+        ASSERT_TRUE(cell && cell->ibImage()->image());
+        EXPECT_EQ(cell->ibImage()->image()->name(), picture);
+        EXPECT_EQ(cell->ibImage()->image()->size().width, 36);
+        run(std::string("expect [") + picture + "]");
+    }
+
+    struct Case {
+        const char* name;
+        json merchant;
+        const char* shows; // the picture's name; "" for one loaded from its address
+    };
+    const Case cases[] = {
+        { "no logo", { { "name", "某商户" } }, "ic_users_default" },
+        { "a logo that never comes", { { "name", "某商户" }, { "logo", service.baseUrl() + "images/no-such-logo.png" } }, "ic_users_default" },
+        { "a logo", { { "name", "某商户" }, { "logo", service.baseUrl() + "images/merchant-logo.png" } }, "" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        homeFor({ { "sysUser", { { "name", "li" } } }, { "merchant", c.merchant }, { "menuList", { 1 } } });
+        auto header = std::dynamic_pointer_cast<QvHomePageMerchant>(merchantCell());
+        ASSERT_TRUE(header && header->ibImage()->image());
+        EXPECT_EQ(header->ibImage()->image()->name(), c.shows);
+    }
+    run("expect [ic_dfh]");
 }
 
 // Nobody signed in yet when the notification comes.

@@ -11,6 +11,8 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "ui/NSLayoutConstraint.h"
+#include "ui/UIImage.h"
+#include "ui/UIImageView.h"
 #include "ui/UILabel.h"
 #include "ui/UINavigationController.h"
 #include "ui/UIScrollView.h"
@@ -164,6 +166,27 @@ TEST_F(OrderDetailScenario, AnExpressOrderOpenedByItsIdAloneShowsEveryRowOfTheFu
     run("scroll end"); // the screen scrolls, not its product table
     run("expect 订单编号：1506010001506");
     run("expect 发票内容：食品");
+}
+
+TEST_F(OrderDetailScenario, AProductRowShowsItsPlaceholderPictureUntilItsOwnPictureComes)
+{
+    nextDetail({ { "order", { { "orderId", kExpressFull }, { "orderType", 1 }, { "postType", 1 } } },
+        { "orderProducts", {
+                               { { "productName", "有图的" }, { "httpImageUrl", service.baseUrl() + "images/product-rice.png" } },
+                               { { "productName", "图不见了" }, { "httpImageUrl", service.baseUrl() + "images/no-such-picture.png" } },
+                           } } });
+    auto screen = openDelivery(kExpressFull);
+    ASSERT_TRUE(screen);
+    auto image = [&](long row) {
+        auto cell = std::dynamic_pointer_cast<OrderDetailProductTableViewCell>(screen->productTable()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
+        return cell && cell->pruductImage() ? cell->pruductImage()->image() : nullptr;
+    };
+    ASSERT_TRUE(image(1));
+    EXPECT_EQ(image(1)->name(), "DefaultImage-M") << "a picture that never comes leaves the placeholder";
+    EXPECT_EQ(image(1)->size().width, 80);
+    ASSERT_TRUE(image(0));
+    EXPECT_NE(image(0)->name(), "DefaultImage-M") << "the product's own picture replaces it";
+    run("expect [DefaultImage-M]");
 }
 
 TEST_F(OrderDetailScenario, ASparseExpressReplyFillsWhatItHasAndCollapsesTheRest)
