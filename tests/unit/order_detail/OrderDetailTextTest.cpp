@@ -25,6 +25,7 @@ TEST_F(OrderDetailText, MoneyAndOrderNumbersReadAsTheScreensShowThem)
         { NSNumber(20), "20.00", "20" },
         { NSNumber(4294967296LL * 1000 + 7), "4294967296007.00", "4294967296007" },
         { NSNumber(9.999), "10.00", "9" },
+        { NSNumber(1506010000000.0), "1506010000000.00", "1506010000000" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);

@@ -333,6 +333,9 @@ TEST(OrderValues, ReadersConvertAsTheScreensNeed)
         { "an integer code", NSNumber(6), 6, 6.0, 6 },
         { "an id past 32 bits", NSNumber(static_cast<std::int64_t>(4294967296LL)), 0, 4294967296.0, 4294967296LL },
         { "an id sent as a decimal", NSNumber(1506010000100.0), 2147483647, 1506010000100.0, 1506010000100LL },
+        // Whole values with many trailing zeros: their digits, never a short form with an exponent.
+        { "a round id sent as a decimal", NSNumber(2000000000000.0), 2147483647, 2000000000000.0, 2000000000000LL },
+        { "an id with a fraction", NSNumber(1506010000000.9), 2147483647, 1506010000000.9, 1506010000000LL },
         { "an amount", NSNumber(12.5), 12, 12.5, 12 },
         { "a negative code", NSNumber(-1), -1, -1.0, -1 },
     };
