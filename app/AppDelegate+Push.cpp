@@ -8,6 +8,7 @@
 #include "QvKit/QvUtility.h"
 #include "Storage/QvPersistence.h"
 
+#include "foundation/BoundedJson.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UIDevice.h"
@@ -234,6 +235,12 @@ void AppDelegate::didReceiveRemoteNotification(const std::shared_ptr<UIApplicati
 
 void AppDelegate::handlePushNotification(const nlohmann::json& userInfo, bool isLaunch)
 {
+    // Printing and reading below walk the tree recursively: a payload nested deeper than any
+    // real one is malformed and goes no further.
+    if (!jsonNestsWithinBound(userInfo)) {
+        logVerbose("push payload nests deeper than {} levels and is dropped", kJsonNestingBound);
+        return;
+    }
     logVerbose("get pushuserInfo(isLaunch={} - hasLogin={}):\n{}", isLaunch ? 1 : 0, m_modelSignin ? 1 : 0, printedPayload(userInfo));
     if (!userInfo.is_object()) {
         logVerbose("push payload is not a dictionary and is dropped");

@@ -12,6 +12,7 @@
 #include "QvKit/QvUtility.h"
 #include "Storage/QvSetting.h"
 
+#include "foundation/BoundedJson.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/NSPathUtilities.h"
 #include "services/http/JsonRequestSerializer.h"
@@ -297,7 +298,7 @@ std::optional<QvResponse> QvNetworking::readCachedResponse(const std::string& in
     auto contents = NSFileManager::defaultManager().contentsAtPath(cacheFolderPath() + "/" + interfaceName);
     if (!contents)
         return std::nullopt;
-    auto stored = nlohmann::json::parse(*contents, nullptr, false);
+    auto stored = parseBoundedJson(*contents);
     if (!stored.is_object() || !stored.contains("result") || !stored["result"].is_string())
         return std::nullopt;
     QvResponse response;

@@ -1,7 +1,9 @@
 #include "services/http/CurlSession.h"
 
 #include "foundation/RunLoop.h"
+#include "services/http/HTTPURL.h"
 #include "services/http/NSURLError.h"
+#include "services/log/LogMacros.h"
 
 #include <curl/curl.h>
 
@@ -19,6 +21,23 @@ void initializeCurlOnce()
 long milliseconds(double seconds)
 {
     return seconds > 0 ? std::max(1L, static_cast<long>(seconds * 1000)) : 0;
+}
+
+// A download follows at most this many redirects in a row.
+constexpr int kMaximumRedirects = 5;
+
+bool isRedirectStatus(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool isCredentialField(const std::string& field)
+{
+    const HTTPHeaderNameLess less;
+    for (const std::string name : { "Authorization", "Cookie", "Proxy-Authorization" })
+        if (!less(field, name) && !less(name, field))
+            return true;
+    return false;
 }
 
 std::string trimmed(const std::string& text)
@@ -86,6 +105,10 @@ struct CurlSession::Transfer {
     curl_slist* headers { nullptr };
     char errorText[CURL_ERROR_SIZE] {};
     HTTPReply reply;
+    int redirectsFollowed { 0 };
+    // Set when the reply outgrew request.maximumBodyLength, and the transfer was stopped for it.
+    bool tooLarge { false };
+    bool tooManyRedirects { false };
 
     ~Transfer()
     {
@@ -94,10 +117,28 @@ struct CurlSession::Transfer {
         curl_slist_free_all(headers);
     }
 
+    // Counts the inflated bytes: a small compressed reply may inflate without limit.
     static size_t onBody(char* data, size_t size, size_t count, void* self)
     {
-        static_cast<Transfer*>(self)->reply.body.append(data, size * count);
-        return size * count;
+        auto* transfer = static_cast<Transfer*>(self);
+        size_t length = size * count;
+        if (length > transfer->request.maximumBodyLength - transfer->reply.body.size()) {
+            transfer->tooLarge = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
+        transfer->reply.body.append(data, length);
+        return length;
+    }
+
+    // Counts the bytes as they arrive, before inflating.
+    static int onProgress(void* self, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
+    {
+        auto* transfer = static_cast<Transfer*>(self);
+        if (received > static_cast<curl_off_t>(transfer->request.maximumBodyLength)) {
+            transfer->tooLarge = true;
+            return 1;
+        }
+        return 0;
     }
 
     static size_t onHeader(char* data, size_t size, size_t count, void* self)
@@ -125,17 +166,19 @@ struct CurlSession::Transfer {
         easy = curl_easy_init();
         if (!easy)
             return false;
-        for (const auto& [field, value] : request.allHTTPHeaderFields)
-            headers = curl_slist_append(headers, (field + ": " + value).c_str());
-        // Without this, curl waits for a "100 Continue" before sending larger bodies.
-        headers = curl_slist_append(headers, "Expect:");
+        setHeaders();
 
         curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
         curl_easy_setopt(easy, CURLOPT_URL, request.URL.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        // Redirects are followed here, hop by hop, only where the request allows them.
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        // A declared length is refused before any of the body comes; the callbacks count the rest.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maximumBodyLength));
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         // A proxy from the environment never carries requests meant for this machine.
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
@@ -160,6 +203,55 @@ struct CurlSession::Transfer {
         return true;
     }
 
+    void setHeaders()
+    {
+        curl_slist_free_all(headers);
+        headers = nullptr;
+        for (const auto& [field, value] : request.allHTTPHeaderFields)
+            headers = curl_slist_append(headers, (field + ": " + value).c_str());
+        // Without this, curl waits for a "100 Continue" before sending larger bodies.
+        headers = curl_slist_append(headers, "Expect:");
+        if (easy)
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    }
+
+    // After a transfer ended well: when its reply is a redirect the request may follow, points
+    // the transfer at the new address and returns true; the caller runs it again.
+    bool followRedirect()
+    {
+        if (request.redirects != HTTPRedirects::SecureOrSameOrigin)
+            return false;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        if (!isRedirectStatus(status) || curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+            return false;
+        char* current = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);
+        std::string from = current ? current : request.URL;
+        std::string to = location;
+        if (auto refusal = CurlSession::redirectRefusal(from, to)) {
+            logVerbose("redirect from {} to {} is not followed: {}", from, to, *refusal);
+            return false;
+        }
+        if (redirectsFollowed == kMaximumRedirects) {
+            logVerbose("redirect from {} to {} is not followed: more than {} in a row", from, to, kMaximumRedirects);
+            tooManyRedirects = true;
+            return false;
+        }
+        ++redirectsFollowed;
+        std::erase_if(request.allHTTPHeaderFields, [](const auto& field) { return isCredentialField(field.first); });
+        setHeaders();
+        request.URL = to;
+        curl_easy_setopt(easy, CURLOPT_URL, request.URL.c_str());
+        // Every hop asks with GET, as a browser does for a picture.
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        reply = HTTPReply {};
+        reply.URL = request.URL;
+        errorText[0] = '\0';
+        return true;
+    }
+
     void finish(CURLcode code)
     {
         char* effectiveURL = nullptr;
@@ -167,8 +259,17 @@ struct CurlSession::Transfer {
             reply.URL = effectiveURL;
         if (easy)
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.statusCode);
-        if (code != CURLE_OK)
+        if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            logVerbose("reply from {} is larger than {} bytes and is dropped", reply.URL, request.maximumBodyLength);
+            reply.body = std::string();
+            reply.transportError = makeURLError(NSURLErrorDomain, NSURLErrorDataLengthExceedsMaximum,
+                "The reply is larger than " + std::to_string(request.maximumBodyLength) + " bytes.",
+                { { NSErrorFailingURLStringKey, reply.URL } });
+        } else if (tooManyRedirects) {
+            reply.transportError = errorForCurlCode(CURLE_TOO_MANY_REDIRECTS, reply.URL, nullptr);
+        } else if (code != CURLE_OK) {
             reply.transportError = errorForCurlCode(code, reply.URL, errorText);
+        }
         done(std::move(reply));
         // Only after `done` has posted the completion, so the transfer is always either
         // outstanding or posted.
@@ -268,6 +369,8 @@ void CurlSession::run()
             curl_multi_remove_handle(multi, message->easy_handle);
             if (it == running.end())
                 continue;
+            if (code == CURLE_OK && it->second->followRedirect() && curl_multi_add_handle(multi, message->easy_handle) == CURLM_OK)
+                continue;
             auto transfer = std::move(it->second);
             running.erase(it);
             transfer->finish(code);
@@ -280,4 +383,21 @@ void CurlSession::run()
         RunLoop::main().endOutsideWork();
     for (auto& [easy, transfer] : running)
         curl_multi_remove_handle(multi, easy);
+}
+
+std::optional<std::string> CurlSession::redirectRefusal(const std::string& from, const std::string& to)
+{
+    auto source = HTTPURL::URLWithString(from);
+    auto target = HTTPURL::URLWithString(to);
+    if (!source || !target || !target->isHTTP())
+        return "the new address is not an http or https address";
+    if (target->hasUserInfo())
+        return "the new address carries credentials";
+    if (source->scheme() == "https" && target->scheme() != "https")
+        return "it leaves https";
+    if (target->scheme() == "https" && source->scheme() == "https")
+        return std::nullopt;
+    if (source->hasSameOrigin(*target))
+        return std::nullopt;
+    return "it leaves the origin over plain http";
 }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,6 +31,10 @@ public:
     // Runs the task on the worker between transfers, in the order of queueing; never if the
     // session is destroyed first.
     void perform(Task task);
+
+    // Why a download may not follow a redirect from `from` to `to`; absent when it may
+    // (HTTPRedirects::SecureOrSameOrigin).
+    static std::optional<std::string> redirectRefusal(const std::string& from, const std::string& to);
 
 private:
     struct Transfer;

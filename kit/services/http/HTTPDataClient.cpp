@@ -46,6 +46,8 @@ void HTTPDataClient::GETOnWorker(const std::string& URL, WorkerCompletion onWork
     request.HTTPMethod = "GET";
     request.URL = URL;
     request.timeoutInterval = timeoutInterval;
+    request.redirects = HTTPRedirects::SecureOrSameOrigin;
+    request.maximumBodyLength = kMaximumDownloadLength;
     session().start(std::move(request), [onWorker = std::move(onWorker)](HTTPReply reply) mutable {
         if (onWorker)
             runOnWorker([&] { return onWorker(std::move(reply)); });

@@ -1,7 +1,9 @@
 #pragma once
 // Plain GET of bytes (images and other files), outside the JSON client. The transfer runs on a
 // worker of its own; the completion always runs once, on the main queue, with the reply as it
-// came: a transport error, or the final status, header fields and body.
+// came: a transport error, or the final status, header fields and body. A download brings at
+// most kMaximumDownloadLength bytes and follows redirects only as HTTPRedirects::SecureOrSameOrigin
+// allows; a redirect it may not follow is the reply.
 //
 // Work that must stay off the main queue (reading a cached file, decoding bytes) runs on the
 // same worker: the worker step returns what should then run on the main queue (or nothing).

@@ -3,7 +3,21 @@
 
 #include "services/http/HTTPHeaderFields.h"
 
+#include <cstddef>
 #include <string>
+
+// What one reply may bring, counted both as it arrives and once inflated. A reply of the
+// merchant's API is a few kilobytes; pictures are larger.
+inline constexpr std::size_t kMaximumReplyLength = 4 * 1024 * 1024;
+inline constexpr std::size_t kMaximumDownloadLength = 16 * 1024 * 1024;
+
+enum class HTTPRedirects {
+    // A 3xx reply is the reply: requests to the merchant's API never go anywhere else.
+    None,
+    // Followed while the way stays within https or on the same origin; never from https to
+    // http, never to an address that carries credentials.
+    SecureOrSameOrigin,
+};
 
 struct HTTPRequest {
     std::string HTTPMethod { "GET" };
@@ -13,6 +27,9 @@ struct HTTPRequest {
     // The whole exchange, in seconds; connecting gets at most `connectTimeoutInterval` of it.
     double timeoutInterval { 30 };
     double connectTimeoutInterval { 10 };
+    // An API request's bounds unless the request says otherwise.
+    HTTPRedirects redirects { HTTPRedirects::None };
+    std::size_t maximumBodyLength { kMaximumReplyLength };
 
     const std::string* valueForHTTPHeaderField(const std::string& field) const
     {

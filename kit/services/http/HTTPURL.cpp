@@ -51,6 +51,7 @@ std::optional<HTTPURL> HTTPURL::URLWithString(const std::string& text, const std
     url.m_path = part(handle.get(), CURLUPART_PATH).value_or("/");
     if (url.m_path.empty())
         url.m_path = "/";
+    url.m_hasUserInfo = part(handle.get(), CURLUPART_USER) || part(handle.get(), CURLUPART_PASSWORD);
     return url;
 }
 

@@ -19,6 +19,8 @@ public:
     const std::string& path() const { return m_path; }
 
     bool isHTTP() const { return m_scheme == "http" || m_scheme == "https"; }
+    // A user name or password written into the address.
+    bool hasUserInfo() const { return m_hasUserInfo; }
     bool hasSameOrigin(const HTTPURL& other) const
     {
         return m_scheme == other.m_scheme && m_host == other.m_host && m_port == other.m_port;
@@ -39,4 +41,5 @@ private:
     std::string m_host;
     int m_port { 0 };
     std::string m_path;
+    bool m_hasUserInfo { false };
 };

@@ -1,6 +1,8 @@
 #include "services/http/ModelResponseSerializer.h"
 
+#include "foundation/BoundedJson.h"
 #include "services/http/NSURLError.h"
+#include "services/log/LogMacros.h"
 #include "services/model/ModelClass.h"
 
 #include <algorithm>
@@ -100,8 +102,11 @@ ModelResponseSerializer::Outcome ModelResponseSerializer::responseForReply(const
     nlohmann::json userInfo = { { NSErrorFailingURLStringKey, reply.URL }, { HTTPStatusCodeKey, reply.statusCode } };
     if (!contentType.empty())
         userInfo[ContentTypeKey] = printable(contentType);
-    auto json = nlohmann::json::parse(reply.body, nullptr, false);
+    bool tooDeep = false;
+    auto json = parseBoundedJson(reply.body, &tooDeep);
     bool isJSON = !json.is_discarded();
+    if (tooDeep)
+        logVerbose("reply from {} nests deeper than {} levels and is read as not JSON", reply.URL, kJsonNestingBound);
 
     if (reply.statusCode < 200 || reply.statusCode > 299) {
         auto error = makeURLError(ResponseSerializationErrorDomain, NSURLErrorBadServerResponse,

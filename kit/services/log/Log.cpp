@@ -85,11 +85,25 @@ bool Log::flushLog(double wallSeconds)
     return flushAll(allLoggers(), wallSeconds);
 }
 
+std::string Log::cutMessage(std::string message, std::size_t fullLength)
+{
+    // Room for the marker, so that a cut message is within the bound and is never cut again.
+    constexpr std::size_t markerRoom = 40;
+    std::size_t kept = std::min(message.size(), maximumMessageLength - markerRoom);
+    while (kept > 0 && kept < message.size() && (static_cast<unsigned char>(message[kept]) & 0xC0) == 0x80)
+        --kept;
+    message.resize(kept);
+    message += "\u2026 [" + std::to_string(fullLength - kept) + " bytes cut]";
+    return message;
+}
+
 void Log::log(bool asynchronous, LogLevel level, LogFlag flag, int context, const char* file,
     const char* function, unsigned line, const char* tag, std::string message)
 {
     if (!(level & flag))
         return;
+    if (const std::size_t length = message.size(); length > maximumMessageLength)
+        message = cutMessage(std::move(message), length);
     auto logMessage = std::make_shared<LogMessage>();
     logMessage->message = std::move(message);
     logMessage->level = level;

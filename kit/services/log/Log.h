@@ -5,12 +5,19 @@
 #include "services/log/LogSink.h"
 #include "services/log/LogLevel.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 class Log {
 public:
+    // What one message carries at most; the rest is cut, and the message says how much.
+    static constexpr std::size_t maximumMessageLength = 64 * 1024;
+    // The start of a message `fullLength` long (never half a UTF-8 character) and a marker of how
+    // many bytes were left out, together within maximumMessageLength.
+    static std::string cutMessage(std::string message, std::size_t fullLength);
+
     // The sink takes every message whose flag shares a bit with `level`.
     static void addLogger(const std::shared_ptr<LogSink>& logger, LogLevel level = LogLevelAll);
     // Removes the sink once the messages already handed to it are written.
@@ -22,7 +29,7 @@ public:
     // False when the time ran out. Tests call it before reading a sink; the process before it ends.
     static bool flushLog(double wallSeconds = 5.0);
 
-    // One log call. Nothing happens unless `level` holds `flag`. Asynchronous: returns at once;
+    // One log call. Nothing happens unless `level` holds `flag`. A longer message is cut. Asynchronous: returns at once;
     // otherwise returns once every sink has written the message. `tag` may be null.
     static void log(bool asynchronous, LogLevel level, LogFlag flag, int context, const char* file,
         const char* function, unsigned line, const char* tag, std::string message);

@@ -7,6 +7,7 @@
 #include "services/log/Log.h"
 
 #include <exception>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -16,7 +17,12 @@ template<typename... Args>
 std::string formatLogText(fmt::format_string<Args...> format, Args&&... args)
 {
     try {
-        return fmt::format(format, std::forward<Args>(args)...);
+        // Formats no more than a message can carry, however long the arguments are.
+        std::string text;
+        auto written = fmt::format_to_n(std::back_inserter(text), Log::maximumMessageLength, format, std::forward<Args>(args)...);
+        if (written.size > text.size())
+            return Log::cutMessage(std::move(text), written.size);
+        return text;
     } catch (const std::exception& e) {
         return std::string("log text could not be formatted: ") + e.what();
     }

@@ -243,6 +243,16 @@ const MappedModelClass* MappedModelClass::classNamed(const std::string& name)
     return &classObject();
 }
 
+std::vector<std::string> MappedModelClass::registeredClassNames()
+{
+    auto& r = modelClassRegistry();
+    std::lock_guard lock(r.mutex);
+    std::vector<std::string> names;
+    for (const auto& entry : r.classes)
+        names.push_back(entry.first);
+    return names;
+}
+
 void MappedModelClass::registerClass(const std::string& name, const MappedModelClass& (*classObject)())
 {
     auto& r = modelClassRegistry();

@@ -89,6 +89,8 @@ public:
 
     // Registered classes by name (archives name their root's class).
     static const MappedModelClass* classNamed(const std::string& name);
+    // Every registered class's name (the fuzz target maps a reply through each).
+    static std::vector<std::string> registeredClassNames();
     static void registerClass(const std::string& name, const MappedModelClass& (*classObject)());
 
 private:

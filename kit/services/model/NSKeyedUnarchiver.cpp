@@ -2,12 +2,14 @@
 
 #include "services/model/MappedModelClass.h"
 
+#include "foundation/BoundedJson.h"
 #include "foundation/NSFileManager.h"
 
 std::shared_ptr<Model> NSKeyedUnarchiver::unarchiveObjectWithData(const std::string& data)
 {
     try {
-        auto archive = nlohmann::json::parse(data, nullptr, false);
+        // An archive nested deeper than any model is refused like an unreadable one.
+        auto archive = parseBoundedJson(data);
         if (!archive.is_object() || archive.value("$archiver", std::string()) != "NSKeyedArchiver")
             return nullptr;
         auto root = archive.find("root");

@@ -1,5 +1,6 @@
 #include "services/push/RemoteNotificationService.h"
 
+#include "foundation/BoundedJson.h"
 #include "ui/UIApplicationDelegate.h"
 
 bool RemoteNotificationService::isRegistered(const UIApplication& application)
@@ -31,7 +32,7 @@ bool RemoteNotificationService::failRegistration(const NSErrorPtr& error)
 bool RemoteNotificationService::deliver(const nlohmann::json& payload, UIApplicationState state)
 {
     auto application = UIApplication::sharedApplication();
-    if (!payload.is_object() || !isRegistered(*application))
+    if (!payload.is_object() || !jsonNestsWithinBound(payload) || !isRegistered(*application))
         return false;
     application->setApplicationState(state);
     if (auto delegate = application->delegate())
@@ -46,7 +47,13 @@ nlohmann::json RemoteNotificationService::launchOptionsWithNotification(const nl
 
 std::optional<nlohmann::json> RemoteNotificationService::payloadFromText(const std::string& text, std::string* error)
 {
-    auto payload = nlohmann::json::parse(text, nullptr, false);
+    bool tooDeep = false;
+    auto payload = parseBoundedJson(text, &tooDeep);
+    if (tooDeep) {
+        if (error)
+            *error = "the payload nests deeper than " + std::to_string(kJsonNestingBound) + " levels";
+        return std::nullopt;
+    }
     if (payload.is_discarded()) {
         if (error)
             *error = "the payload is not JSON";

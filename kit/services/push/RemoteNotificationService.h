@@ -26,13 +26,14 @@ public:
 
     // Brings the application to `state` the way the platform does (the delegate hears each step),
     // then hands it the payload. False, and nothing happens, while the application has not asked
-    // for remote notifications, or when the payload is not a JSON object.
+    // for remote notifications, or when the payload is not a JSON object within the nesting bound.
     static bool deliver(const nlohmann::json& payload, UIApplicationState state);
 
     // The launch options of an application started by tapping the notification.
     static nlohmann::json launchOptionsWithNotification(const nlohmann::json& payload);
 
-    // A payload read from JSON text; absent, with the reason in `error`, unless it is an object.
+    // A payload read from JSON text; absent, with the reason in `error`, unless it is an object
+    // within the nesting bound.
     static std::optional<nlohmann::json> payloadFromText(const std::string& text, std::string* error = nullptr);
 
     RemoteNotificationService() = delete;

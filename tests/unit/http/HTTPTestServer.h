@@ -1,6 +1,7 @@
 #pragma once
-// A loopback HTTP server for the client's tests: each path answers as the test told it to,
-// and the last request is kept for inspection.
+// A loopback HTTP server for the client's tests: each path answers GET and POST as the test told
+// it to, and the last request is kept for inspection. Like a real server it compresses a text or
+// JSON body for a client that accepts it.
 
 #include "foundation/RunLoop.h"
 
@@ -20,6 +21,7 @@ struct HTTPTestServer {
         std::string contentType { "application/json" };
         std::string body;
         Mode mode { Mode::Answer };
+        std::map<std::string, std::string> headers {};
     };
     struct Received {
         std::string path;
@@ -32,6 +34,7 @@ struct HTTPTestServer {
         // Headers and body go out as two writes; without this the body waits for an ACK.
         server.set_tcp_nodelay(true);
         server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
+        server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         // stop() only reaches a server whose loop has started: wait for it, bounded.
@@ -71,6 +74,13 @@ struct HTTPTestServer {
         return count;
     }
 
+    int requestCount(const std::string& path)
+    {
+        std::lock_guard lock(mutex);
+        auto it = countByPath.find(path);
+        return it == countByPath.end() ? 0 : it->second;
+    }
+
     httplib::Server server;
     int port { 0 };
 
@@ -82,6 +92,7 @@ private:
             std::lock_guard lock(mutex);
             received = { request.path, request.body, request.headers };
             ++count;
+            ++countByPath[request.path];
             if (auto it = replies.find(request.path); it != replies.end())
                 reply = it->second;
         }
@@ -93,6 +104,8 @@ private:
             condition.wait_for(lock, std::chrono::seconds(20), [this] { return released; });
         }
         response.status = reply.status;
+        for (const auto& [field, value] : reply.headers)
+            response.set_header(field, value);
         if (reply.mode == Mode::Drop) {
             // Promise a long body, send a piece of it, then close the connection.
             std::string piece = reply.body.substr(0, reply.body.size() / 2);
@@ -113,4 +126,5 @@ private:
     std::map<std::string, Reply> replies;
     Received received;
     int count { 0 };
+    std::map<std::string, int> countByPath;
 };

@@ -135,6 +135,7 @@ TEST_F(ModelHttpClientTest, AsksForTheModelTableOnceAtCreation)
 TEST_F(ModelHttpClientTest, RepliesGiveAResponseAnErrorOrBoth)
 {
     const std::string success = R"({"head":{"status":200},"body":{"name":"A"}})";
+    const std::string tooDeep = std::string(30000, '[') + std::string(30000, ']');
     struct Case {
         const char* name;
         std::string path;
@@ -154,6 +155,8 @@ TEST_F(ModelHttpClientTest, RepliesGiveAResponseAnErrorOrBoth)
         { "200 text/html is refused", replyPath, { 200, "text/html", success }, false, "", ResponseSerializationErrorDomain, NSURLErrorCannotDecodeContentData },
         { "200 with a body that is not JSON", replyPath, { 200, "application/json", "{\"head\": " }, false, "", NSCocoaErrorDomain, NSPropertyListReadCorruptError },
         { "200 with an empty body", replyPath, { 200, "application/json", "" }, false, "", NSCocoaErrorDomain, NSPropertyListReadCorruptError },
+        { "200 nested beyond the bound reads as not JSON", replyPath, { 200, "application/json", tooDeep }, false, "", NSCocoaErrorDomain, NSPropertyListReadCorruptError },
+        { "500 nested beyond the bound gives an error alone", replyPath, { 500, "application/json", tooDeep }, false, "", ResponseSerializationErrorDomain, NSURLErrorBadServerResponse },
         { "connection dropped mid-reply", replyPath, { 200, "application/json", success, HTTPTestServer::Mode::Drop }, false, "", NSURLErrorDomain, NSURLErrorNetworkConnectionLost },
     };
     for (const auto& c : cases) {
@@ -181,6 +184,64 @@ TEST_F(ModelHttpClientTest, RepliesGiveAResponseAnErrorOrBoth)
             EXPECT_EQ(outcome.error->userInfo.value(HTTPStatusCodeKey, 0), c.reply.status);
         }
     }
+}
+
+// A reply is bounded as it arrives and once inflated; the server compresses JSON for a client
+// that accepts it, so a large JSON body comes small over the wire.
+TEST_F(ModelHttpClientTest, AReplyLargerThanTheBoundFailsWithoutGrowing)
+{
+    auto paddedReply = [](std::size_t length) {
+        std::string head = R"({"body":{"name":"A"},"pad":")";
+        return head + std::string(length - head.size() - 2, 'x') + "\"}";
+    };
+    struct Case {
+        const char* name;
+        HTTPTestServer::Reply reply;
+        bool read;
+    };
+    const Case cases[] = {
+        { "JSON exactly at the bound", { 200, "application/json", paddedReply(kMaximumReplyLength) }, true },
+        { "JSON one byte past it, compressed on the wire", { 200, "application/json", paddedReply(kMaximumReplyLength + 1) }, false },
+        { "a large body of declared length", { 200, "application/octet-stream", std::string(kMaximumReplyLength + 1, 'x') }, false },
+        { "an error status does not lift the bound", { 500, "application/json", paddedReply(kMaximumReplyLength * 2) }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on(std::string("/") + replyPath, c.reply);
+        Outcome outcome = post(replyPath);
+        EXPECT_EQ(outcome.calls, 1);
+        if (c.read) {
+            ASSERT_TRUE(outcome.response);
+            EXPECT_EQ(resultName(*outcome.response), "HTTPTestReplyModel:\"A\"");
+            continue;
+        }
+        EXPECT_FALSE(outcome.response);
+        ASSERT_NE(outcome.error, nullptr);
+        EXPECT_EQ(outcome.error->domain, NSURLErrorDomain);
+        EXPECT_EQ(outcome.error->code, NSURLErrorDataLengthExceedsMaximum);
+        EXPECT_EQ(outcome.error->localizedDescription, "The reply is larger than 4194304 bytes.");
+    }
+}
+
+// The merchant's API is never redirected: a 3xx reply is the client's error reply, and the new
+// address is never asked, so nothing the request carried goes anywhere else.
+TEST_F(ModelHttpClientTest, ARedirectIsAnErrorReplyAndIsNeverFollowed)
+{
+    const std::string elsewhere = "http://localhost:" + std::to_string(server.port) + "/elsewhere.do";
+    server.on("/elsewhere.do", { 200, "application/json", R"({"body":{"name":"moved"}})" });
+    const std::pair<int, std::string> cases[] = { { 301, "/elsewhere.do" }, { 302, elsewhere }, { 303, "/elsewhere.do" },
+        { 307, elsewhere }, { 308, "/elsewhere.do" } };
+    for (const auto& [status, location] : cases) {
+        SCOPED_TRACE(std::to_string(status) + " to " + location);
+        server.on(std::string("/") + replyPath, { status, "text/html", "<a>moved</a>", HTTPTestServer::Mode::Answer, { { "Location", location } } });
+        Outcome outcome = post(replyPath, { { "userName", "staff" } });
+        EXPECT_FALSE(outcome.response);
+        ASSERT_NE(outcome.error, nullptr);
+        EXPECT_EQ(outcome.error->domain, ResponseSerializationErrorDomain);
+        EXPECT_EQ(outcome.error->code, NSURLErrorBadServerResponse);
+        EXPECT_EQ(outcome.error->userInfo.value(HTTPStatusCodeKey, 0), status);
+    }
+    EXPECT_EQ(server.requestCount("/elsewhere.do"), 0);
 }
 
 TEST_F(ModelHttpClientTest, MapsRepliesOnTheWorkerAndCompletesOnTheMainThread)

@@ -108,6 +108,52 @@ TEST_F(LogTest, VerboseMacroCarriesTheCallSiteAndFillsPlaceholders)
     EXPECT_EQ(memory->lines(), std::vector<std::string> { m.message });
 }
 
+// A message carries at most Log::maximumMessageLength bytes, whether it comes formatted by the
+// macro or whole to the log call; the cut never splits a character and says how much it left out.
+TEST_F(LogTest, ALongMessageIsCutWithAMarkerOfWhatWasLeftOut)
+{
+    const std::size_t bound = Log::maximumMessageLength;
+    const std::string han = "店"; // three bytes in UTF-8
+    struct Case {
+        const char* name;
+        std::string text;
+        bool cut;
+    };
+    const Case cases[] = {
+        { "at the bound", std::string(bound, 'a'), false },
+        { "one byte past it", std::string(bound + 1, 'a'), true },
+        { "a reply's worth past it", std::string(bound + 12345, 'a'), true },
+        { "characters across the cut", std::string(bound - 100, 'a') + [&] { std::string t; for (int i = 0; i < 100; ++i) t += han; return t; }(), true },
+    };
+    for (bool throughMacro : { false, true }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (throughMacro ? ", through the macro" : ", to the log call"));
+            auto memory = addMemory();
+            if (throughMacro)
+                logVerbose("{}", c.text);
+            else
+                logFlag(LogFlagVerbose, c.text);
+            ASSERT_TRUE(Log::flushLog());
+            ASSERT_EQ(memory->messages().size(), 1u);
+            const std::string message = memory->messages()[0].message;
+            Log::removeLogger(memory);
+            EXPECT_LE(message.size(), bound);
+            if (!c.cut) {
+                EXPECT_EQ(message, c.text);
+                continue;
+            }
+            // "<start of the text>… [N bytes cut]", the start and N adding up to the whole text.
+            const auto marker = message.rfind("\u2026 [");
+            ASSERT_NE(marker, std::string::npos);
+            const std::string kept = message.substr(0, marker);
+            EXPECT_EQ(c.text.compare(0, kept.size(), kept), 0);
+            EXPECT_EQ(message.substr(marker), "\u2026 [" + std::to_string(c.text.size() - kept.size()) + " bytes cut]");
+            EXPECT_GT(kept.size(), bound - 100);
+            EXPECT_NE(static_cast<unsigned char>(c.text[kept.size()]) & 0xC0, 0x80) << "the cut falls between characters";
+        }
+    }
+}
+
 TEST_F(LogTest, LogCallReturnsBeforeTheSinkFormatsOnItsOwnThread)
 {
     auto gate = std::make_shared<GateFormatter>();

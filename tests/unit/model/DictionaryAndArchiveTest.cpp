@@ -156,6 +156,8 @@ TEST(KeyedArchive, BytesThatAreNoArchiveOfAKnownModelGiveNothing)
         { "archiver of another type", R"({"$archiver": 7, "root": {"$class": "TestReply"}})" },
         { "unknown class", R"({"$archiver": "NSKeyedArchiver", "$version": 1, "root": {"$class": "NoSuchModel"}})" },
         { "class name not text", R"({"$archiver": "NSKeyedArchiver", "$version": 1, "root": {"$class": 12}})" },
+        { "a stored tree nested beyond the bound", R"({"$archiver": "NSKeyedArchiver", "$version": 1, "root": {"$class": "TestReply", "rows": )"
+                + std::string(30000, '[') + std::string(30000, ']') + "}}" },
     };
     for (const auto& [name, data] : cases)
         EXPECT_FALSE(NSKeyedUnarchiver::unarchiveObjectWithData(data)) << name;

@@ -2,6 +2,7 @@
 
 #include "QvKit/QvUtility.h"
 
+#include "foundation/BoundedJson.h"
 #include "foundation/UIDevice.h"
 
 #include <cstdint>
@@ -274,6 +275,59 @@ TEST_F(PushIntakeTest, APayloadThatIsNoDictionaryIsLoggedAndDropped)
         EXPECT_FALSE(delegate->hasLaunchPushContent());
     }
     EXPECT_TRUE(logged("push payload is not a dictionary and is dropped"));
+}
+
+// Printing and reading a payload walk it recursively; one nested beyond the bound is refused
+// whole, at the text and at the intake, and whatever was pending stays.
+TEST_F(PushIntakeTest, APayloadNestedBeyondTheBoundIsMalformed)
+{
+    const std::size_t bound = kJsonNestingBound;
+    auto alertNested = [](std::size_t depth) {
+        return R"({"aps": {"alert": )" + std::string(depth - 2, '[') + "\"新\"" + std::string(depth - 2, ']') + "}, \"messageId\": 7}";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        { "at the bound", alertNested(bound), true },
+        { "one level past it", alertNested(bound + 1), false },
+        { "thirty thousand levels", alertNested(30000), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string reason;
+        auto payload = RemoteNotificationService::payloadFromText(c.text, &reason);
+        EXPECT_EQ(payload.has_value(), c.read);
+        EXPECT_EQ(reason, c.read ? "" : "the payload nests deeper than 256 levels");
+    }
+
+    // A value made elsewhere reaches the intake unparsed: it is measured there.
+    nlohmann::json deep = "新";
+    for (std::size_t i = 0; i < bound; ++i) {
+        nlohmann::json outer = nlohmann::json::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    nlohmann::json payload = messagePayload(8);
+    payload["aps"]["alert"] = std::move(deep);
+    EXPECT_FALSE(RemoteNotificationService::deliver(payload, UIApplicationStateActive));
+    for (bool signedIn : { false, true }) {
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        if (signedIn)
+            signIn();
+        delegate->handlePushNotification(messagePayload(9), false);
+        delegate->handlePushNotification(payload, true);
+        if (!signedIn) {
+            ASSERT_TRUE(pendingMessage()) << "the slot keeps what it held";
+            EXPECT_EQ(pendingMessage()->messageId()->longLongValue(), 9);
+            EXPECT_FALSE(delegate->hasLaunchPushContent());
+        }
+    }
+    EXPECT_EQ(messageRowCount(), 1) << "only the well-formed message is stored";
+    EXPECT_TRUE(logged("push payload nests deeper than 256 levels and is dropped"));
+    EXPECT_EQ(posted.size(), 1u) << "signed in, only the well-formed message is posted";
 }
 
 } // namespace
