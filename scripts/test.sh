@@ -31,3 +31,11 @@ echo "== sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_build build-asan -DQV_SANITIZE=ON -DQV_BENCH=OFF
+
+# Where clang is at hand, each fuzz target also gets a short fuzzing run on top of its corpus replay
+# (QV_FUZZ_SECONDS each, 0 to skip).
+if command -v clang++ >/dev/null && [ "${QV_FUZZ_SECONDS:-30}" != 0 ]; then
+  echo "== fuzzing"
+  unset ASAN_OPTIONS UBSAN_OPTIONS
+  scripts/fuzz.sh "${QV_FUZZ_SECONDS:-30}"
+fi

@@ -14,6 +14,8 @@
 #include "ui/UITableView.h"
 #include "ui/UITextField.h"
 
+#include <tuple>
+
 namespace {
 
 // Below the navigation bar.
@@ -159,7 +161,9 @@ void buildDeliveryOrder(DeliveryOrderViewController& screen, const std::shared_p
     });
     screen.setButtomView(bar);
 
-    auto [scroll, content] = addScroll(screen, root, bar);
+    std::shared_ptr<UIScrollView> scroll;
+    std::shared_ptr<UIView> content; // not a structured binding: lambdas capture it (clang 14)
+    std::tie(scroll, content) = addScroll(screen, root, bar);
 
     auto status = addRow(content, nullptr, kRowHeight, "statusView");
     addDetailLabel(status, CGRectMake(kMargin, 11, 100, kLineHeight), 0, "订单状态");
@@ -289,7 +293,9 @@ void buildQuickPayOrder(QuickPayOrderViewController& screen, const std::shared_p
 {
     screen.setTitle("订单详情");
     root->setBackgroundColor(pageColour());
-    auto [scroll, content] = addScroll(screen, root, nullptr);
+    std::shared_ptr<UIScrollView> scroll;
+    std::shared_ptr<UIView> content; // not a structured binding: lambdas capture it (clang 14)
+    std::tie(scroll, content) = addScroll(screen, root, nullptr);
     std::shared_ptr<UIView> above;
     screen.setStatusLable(addCaptionedRow(content, above, "订单状态", "statusView"));
     screen.setMerchantName(addCaptionedRow(content, above, "商户", "merchantView"));
@@ -324,7 +330,9 @@ void buildTransCharge(TransChargeViewController& screen, const std::shared_ptr<U
         UIViewController::action(screen, &TransChargeViewController::operationOrderClick), screen.self<NSObject>());
     screen.setChargeView(bar);
 
-    auto [scroll, content] = addScroll(screen, root, bar);
+    std::shared_ptr<UIScrollView> scroll;
+    std::shared_ptr<UIView> content; // not a structured binding: lambdas capture it (clang 14)
+    std::tie(scroll, content) = addScroll(screen, root, bar);
     std::shared_ptr<UIView> above;
     screen.setStatusLable(addCaptionedRow(content, above, "订单状态", "statusView"));
     screen.setMerchantName(addCaptionedRow(content, above, "商户", "merchantView"));

@@ -45,14 +45,14 @@ void registerTextCommands()
 {
     Device::registerCommand("type", "type <field> <text>: types the text one character at a time", [](Device& d, auto&, const std::string& rest) {
         auto [target, text] = targetAndText(rest);
-        return withTextInput(d, target, [&](UITextInput& input) {
+        return withTextInput(d, target, [&text = text](UITextInput& input) {
             for (auto& c : characters(text))
                 input.insertText(c);
         });
     });
     Device::registerCommand("paste", "paste <field> <text>: inserts the text in one change", [](Device& d, auto&, const std::string& rest) {
         auto [target, text] = targetAndText(rest);
-        return withTextInput(d, target, [&](UITextInput& input) { input.insertText(text); });
+        return withTextInput(d, target, [&text = text](UITextInput& input) { input.insertText(text); });
     });
     Device::registerCommand("clear", "clear <field>: deletes the field's text", [](Device& d, auto&, const std::string& rest) {
         return withTextInput(d, rest, [](UITextInput& input) {
@@ -62,7 +62,7 @@ void registerTextCommands()
     });
     Device::registerCommand("compose", "compose <field> <text>: marked text of an input method", [](Device& d, auto&, const std::string& rest) {
         auto [target, text] = targetAndText(rest);
-        return withTextInput(d, target, [&](UITextInput& input) { input.setMarkedText(text); });
+        return withTextInput(d, target, [&text = text](UITextInput& input) { input.setMarkedText(text); });
     });
     Device::registerCommand("commit", "commit <field>: ends the composition", [](Device& d, auto&, const std::string& rest) {
         return withTextInput(d, rest, [](UITextInput& input) { input.unmarkText(); });

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Fuzzes each target of tests/fuzz with clang's libFuzzer for SECONDS (default 60) each, at most
+# FUZZ_PARALLEL (default 4) at once, one process each, in build dir build-fuzz.
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 600 picture plist
+# New interesting inputs go to build-fuzz/fuzz-out/<target>/new (a scratch folder: copy the ones
+# worth keeping to tests/fuzz/corpus/<target>/); an input that crashed, leaked, hung or ran out of
+# memory is written to build-fuzz/fuzz-out/<target>/ and named at the end, and the run fails.
+# Replay one with build-fuzz/tests/fuzz/<target>_fuzz FILE, or with the plain build's program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+parallel=${FUZZ_PARALLEL:-4}
+dir=${FUZZ_BUILD_DIR:-build-fuzz}
+
+if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  echo "installing clang and its fuzzer runtime"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-dev
+fi
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+fi
+# Optimised a little: the fuzzer runs many more inputs a second; line tables for its reports.
+CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DQV_FUZZ=ON -DQV_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build "$dir" --target qv_fuzz_targets -j "${FUZZ_BUILD_JOBS:-$(nproc)}"
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for src in tests/fuzz/*_fuzz.cpp; do
+    name=$(basename "$src" _fuzz.cpp)
+    targets+=("$name")
+  done
+fi
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+fuzz_one() {
+  local name=$1 out=$dir/fuzz-out/$1
+  mkdir -p "$out/new"
+  # Bounded twice: the fuzzer's own total time, and a hard stop a little later in case it hangs.
+  timeout --kill-after=30 $((seconds + 120)) "$dir/tests/fuzz/${name}_fuzz" \
+    -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$out/" "$out/new" "tests/fuzz/corpus/$name" >"$out/log" 2>&1 || true
+}
+
+echo "== fuzzing ${targets[*]} for ${seconds}s each, $parallel at once"
+running=0
+for name in "${targets[@]}"; do
+  rm -rf "$dir/fuzz-out/$name"
+  fuzz_one "$name" &
+  running=$((running + 1))
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait
+
+failed=0
+for name in "${targets[@]}"; do
+  out=$dir/fuzz-out/$name
+  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$out/log" | grep -o '[0-9]*$' || echo "?")
+  found=$(find "$out" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'slow-unit-*' \) | grep -v slow-unit || true)
+  if [ -n "$found" ] || ! grep -q 'stat::number_of_executed_units' "$out/log"; then
+    failed=1
+    echo "FAULT in $name after $runs executions (log: $out/log)"
+    grep -m1 -E 'ERROR: |runtime error:|==ERROR|Assertion' "$out/log" || tail -n 20 "$out/log"
+    for f in $found; do echo "  input: $f"; done
+  else
+    new=$(find "$out/new" -type f | wc -l)
+    echo "clean: $name, $runs executions, $new new inputs in $out/new"
+  fi
+done
+exit $failed
