@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -80,10 +81,18 @@ bool toJSON(plist_t node, nlohmann::json& out, int depth)
         return true;
     }
     case PLIST_STRING: {
-        char* raw = nullptr;
-        plist_get_string_val(node, &raw);
-        MallocString text(raw);
-        out = text ? std::string(text.get()) : std::string();
+        // Counted, not as a C string: a binary list can hold a NUL inside a string, and the
+        // library's C-string accessor asserts (ends the process) on one. No text of ours holds a
+        // NUL, so such a list is refused as malformed.
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        if (!text || length == 0) {
+            out = std::string();
+            return true;
+        }
+        if (std::memchr(text, '\0', length))
+            return false;
+        out = std::string(text, length);
         return true;
     }
     case PLIST_BOOLEAN: {
