@@ -108,6 +108,12 @@ TEST_F(NSPropertyListSerializationTest, BadInputGivesAbsentNeverACrash)
                                                     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x14",
                                             55) },
         { "NUL inside an XML string", std::string("<plist><dict><key>k</key><string>a\0b</string></dict></plist>", 60) },
+        // Keys too: { "\u00e9\0k": "v" }.
+        { "NUL inside a binary key", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x63\x00\xe9\x00\x00\x00\x6b\x51\x76"
+                                                 "\x08\x0b\x12\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00"
+                                                 "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x14",
+                                         55) },
+        { "NUL inside an XML key", std::string("<plist><dict><key>a\0b</key><string>k</string></dict></plist>", 60) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
