@@ -45,8 +45,9 @@ fuzz_one() {
   local name=$1 out=$dir/fuzz-out/$1
   mkdir -p "$out/new"
   # Bounded twice: the fuzzer's own total time, and a hard stop a little later in case it hangs.
+  # The targets' own output (log lines) is closed off: it only slows the fuzzer; its reports stay.
   timeout --kill-after=30 $((seconds + 120)) "$dir/tests/fuzz/${name}_fuzz" \
-    -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+    -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -close_fd_mask=3 \
     -artifact_prefix="$out/" "$out/new" "tests/fuzz/corpus/$name" >"$out/log" 2>&1 || true
 }
 

@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcurl4-openssl-dev libssl-dev uuid-dev
   libplist-dev libstb-dev libcpp-httplib-dev libsqlite3-dev libicu-dev libzbar-dev libqrencode-dev
+  libpng-dev libturbojpeg0-dev
 )
 missing=()
 for p in "${packages[@]}"; do

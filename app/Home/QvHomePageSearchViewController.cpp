@@ -106,6 +106,10 @@ void QvHomePageSearchViewController::clearSearchHistory()
 
 void QvHomePageSearchViewController::saveHistory()
 {
+    // A process ended during an earlier write leaves that write's temporary file behind; only
+    // this screen writes the history, on the main queue, so any one there now is stale.
+    if (int stale = NSFileManager::defaultManager().removeStaleTemporaryFiles(historyFilePath()))
+        logVerbose("removed {} stale temporary files of the search history {}", stale, historyFilePath());
     if (!NSKeyedArchiver::archiveRootObject(m_history, historyFilePath()))
         logVerbose("search history not written to {}", historyFilePath());
 }

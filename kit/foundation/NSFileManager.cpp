@@ -1,5 +1,7 @@
 #include "foundation/NSFileManager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -156,6 +158,29 @@ bool NSFileManager::moveItemAtPath(const std::string& path, const std::string& t
         return false;
     }
     return true;
+}
+
+int NSFileManager::removeStaleTemporaryFiles(const std::string& path) const
+{
+    // createFileAtPath's temporary files are the file's name, a dot and mkstemp's six letters.
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + ".";
+    std::error_code ec;
+    fs::directory_iterator entries(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
+    if (ec)
+        return 0;
+    int removed = 0;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        bool temporary = std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+            [](unsigned char c) { return std::isalnum(c) != 0; });
+        std::error_code removeError;
+        if (temporary && entry.is_regular_file(removeError) && fs::remove(entry.path(), removeError))
+            ++removed;
+    }
+    return removed;
 }
 
 bool NSFileManager::removeItemAtPath(const std::string& path, NSErrorPtr* error) const

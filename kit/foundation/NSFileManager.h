@@ -33,6 +33,11 @@ public:
     // path is never replaced: that is a failure, as is a missing source.
     bool moveItemAtPath(const std::string& path, const std::string& toPath, NSErrorPtr* error = nullptr) const;
 
+    // Removes the temporary files that createFileAtPath left beside `path` when the process ended
+    // during a write; answers how many. Only for a file that one writer writes at a time: a write
+    // of it in progress elsewhere would lose its temporary file.
+    int removeStaleTemporaryFiles(const std::string& path) const;
+
     // Removes a file, or a folder with everything in it. A missing item is a failure.
     bool removeItemAtPath(const std::string& path, NSErrorPtr* error = nullptr) const;
 

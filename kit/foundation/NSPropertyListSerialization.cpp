@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -37,6 +38,65 @@ std::string dateText(std::int32_t sec)
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &tm);
     return buffer;
+}
+
+std::uint64_t bigEndian(const unsigned char* bytes, std::size_t length)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// Whether some text in the list holds a NUL. The library ends the process (an assertion) when it
+// hands out a dictionary key that holds one, and it has no accessor for a key's length, so the
+// bytes are looked at before it sees them. XML can't hold a NUL at all (and the library refuses
+// "&#0;"); in the binary format every string object, keys included, is looked at. Whatever does
+// not add up here is left to the library, which refuses it.
+bool textHoldsNul(const std::string& data)
+{
+    constexpr std::size_t kTrailer = 32;
+    if (data.compare(0, 8, "bplist00") != 0)
+        return data.find('\0') != std::string::npos;
+    if (data.size() < 8 + kTrailer)
+        return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    const std::size_t size = data.size();
+    const unsigned char* trailer = bytes + size - kTrailer;
+    const std::size_t offsetSize = trailer[6];
+    const std::uint64_t objects = bigEndian(trailer + 8, 8);
+    const std::uint64_t table = bigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || table >= size || objects > (size - table) / offsetSize)
+        return false;
+    for (std::uint64_t i = 0; i < objects; ++i) {
+        std::uint64_t at = bigEndian(bytes + table + i * offsetSize, offsetSize);
+        if (at >= size)
+            continue;
+        const unsigned type = bytes[at] >> 4;
+        std::uint64_t count = bytes[at] & 0x0F;
+        std::uint64_t start = at + 1;
+        // 0x5: ASCII, 0x6: UTF-16 (big-endian units), 0x7: UTF-8.
+        if (type < 0x5 || type > 0x7)
+            continue;
+        if (count == 0x0F) {
+            if (start >= size || (bytes[start] >> 4) != 0x1)
+                continue;
+            const std::size_t lengthSize = std::size_t { 1 } << (bytes[start] & 0x0F);
+            if (lengthSize > 8 || lengthSize > size - start - 1)
+                continue;
+            count = bigEndian(bytes + start + 1, lengthSize);
+            start += 1 + lengthSize;
+        }
+        const std::size_t unit = type == 0x6 ? 2 : 1;
+        if (start > size || count > (size - start) / unit)
+            continue;
+        for (std::uint64_t c = 0; c < count; ++c) {
+            const unsigned char* u = bytes + start + c * unit;
+            if (u[0] == 0 && (unit == 1 || u[1] == 0))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool toJSON(plist_t node, nlohmann::json& out, int depth)
@@ -80,10 +140,18 @@ bool toJSON(plist_t node, nlohmann::json& out, int depth)
         return true;
     }
     case PLIST_STRING: {
-        char* raw = nullptr;
-        plist_get_string_val(node, &raw);
-        MallocString text(raw);
-        out = text ? std::string(text.get()) : std::string();
+        // Counted, not as a C string: a binary list can hold a NUL inside a string, and the
+        // library's C-string accessor asserts (ends the process) on one. No text of ours holds a
+        // NUL, so such a list is refused as malformed.
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        if (!text || length == 0) {
+            out = std::string();
+            return true;
+        }
+        if (std::memchr(text, '\0', length))
+            return false;
+        out = std::string(text, length);
         return true;
     }
     case PLIST_BOOLEAN: {
@@ -185,7 +253,7 @@ plist_t fromJSON(const nlohmann::json& value, int depth)
 
 std::optional<nlohmann::json> NSPropertyListSerialization::propertyListWithData(const std::string& data)
 {
-    if (data.empty() || data.size() > std::numeric_limits<uint32_t>::max())
+    if (data.empty() || data.size() > std::numeric_limits<uint32_t>::max() || textHoldsNul(data))
         return std::nullopt;
     plist_t raw = nullptr;
     plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &raw);

@@ -1,36 +1,14 @@
 #include "ui/UIImage.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "ui/PictureDecoder.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace {
 
 std::string s_folder;
 std::map<std::string, std::shared_ptr<UIImage>> s_named;
-
-bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
 
 // A name is a relative path that stays inside the images folder.
 bool isSafeName(const std::string& name)
@@ -63,28 +41,24 @@ std::shared_ptr<UIImage> UIImage::imageWithPixels(int pixelWidth, int pixelHeigh
 
 std::shared_ptr<UIImage> UIImage::imageWithData(const std::vector<std::uint8_t>& data, double scale)
 {
-    if (data.empty() || data.size() > static_cast<std::size_t>(INT32_MAX))
+    auto picture = decodePicture(data.data(), data.size(), DecodedPicture::Channels::RGBA, "data");
+    if (!picture)
         return nullptr;
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4);
-    if (!pixels)
-        return nullptr;
-    std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    stbi_image_free(pixels);
-    return imageWithPixels(width, height, std::move(rgba), scale);
+    return imageWithPixels(picture->width, picture->height, std::move(picture->pixels), scale);
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& path)
 {
-    std::vector<std::uint8_t> data;
-    if (!readFile(path, data))
+    auto data = readPictureFile(path);
+    if (!data)
         return nullptr;
     auto stem = std::filesystem::path(path).stem().string();
     double scale = 1;
     if (auto at = stem.rfind('@'); at != std::string::npos && stem.size() == at + 3 && stem.back() == 'x'
         && stem[at + 1] >= '1' && stem[at + 1] <= '9')
         scale = stem[at + 1] - '0';
-    auto image = imageWithData(data, scale);
+    auto picture = decodePicture(data->data(), data->size(), DecodedPicture::Channels::RGBA, path);
+    auto image = picture ? imageWithPixels(picture->width, picture->height, std::move(picture->pixels), scale) : nullptr;
     if (image)
         image->m_name = std::filesystem::path(path).filename().string();
     return image;

@@ -3,9 +3,9 @@
 #include "services/scan/BarcodeScanner.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
+#include "ui/PictureDecoder.h"
 #include "ui/UIView.h"
 
-#include <stb/stb_image.h>
 
 BarcodeReaderViewController::BarcodeReaderViewController()
     : m_scanner(BarcodeScanner::make())
@@ -35,13 +35,13 @@ BarcodeReaderViewController::Frame BarcodeReaderViewController::scanImageFile(co
 {
     if (!isScanning())
         return Frame::NotScanning;
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* grey = stbi_load(path.c_str(), &width, &height, &channels, 1);
-    if (!grey)
+    auto bytes = readPictureFile(path);
+    if (!bytes)
         return Frame::Unreadable;
-    Frame frame = scanGreyImage(grey, width, height);
-    stbi_image_free(grey);
-    return frame;
+    auto picture = decodePicture(bytes->data(), bytes->size(), DecodedPicture::Channels::Grey, path);
+    if (!picture)
+        return Frame::Unreadable;
+    return scanGreyImage(picture->pixels.data(), picture->width, picture->height);
 }
 
 BarcodeReaderViewController::Frame BarcodeReaderViewController::scanGreyImage(const std::uint8_t* grey, int width, int height)

@@ -48,7 +48,7 @@ public:
         Unreadable,   // no such file, or not a picture
         NotScanning,  // the reader is not on the screen
     };
-    // A PNG or JPEG picture (any bitmap stb_image reads), decoded to 8-bit grey.
+    // A PNG or JPEG picture, decoded to 8-bit grey (ui/PictureDecoder.h: what is refused).
     Frame scanImageFile(const std::string& path);
     // A picture of width × height grey bytes, rows top down.
     Frame scanGreyImage(const std::uint8_t* grey, int width, int height);

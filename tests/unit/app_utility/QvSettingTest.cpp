@@ -51,11 +51,24 @@ TEST(QvSettingTest, DefaultTestBundlePointsAtTheGivenAddress)
 
 TEST(QvSettingTest, MissingOrBrokenSettingsFile)
 {
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes; // none: no file
+    } cases[] = {
+        { "missing file", std::nullopt },
+        { "broken file", "<plist><dict><key>url" },
+        // { "url": { "3": "\u00e9\0t" } } in the binary format: once an abort inside the reader.
+        { "NUL inside a string", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x53\x75\x72\x6c\xd1\x03\x04\x51\x33"
+                                             "\x63\x00\xe9\x00\x00\x00\x74\x08\x0b\x0f\x12\x14\x00\x00\x00\x00\x00\x00\x01\x01"
+                                             "\x00\x00\x00\x00\x00\x00\x00\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                                             "\x00\x00\x00\x1b",
+                                     64) },
+    };
     TestBundle bundle;
-    for (int broken = 0; broken < 2; ++broken) {
-        SCOPED_TRACE(broken ? "broken file" : "missing file");
-        if (broken)
-            ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(bundle.resourcePath() + "/setting.plist", "<plist><dict><key>url"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes)
+            ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(bundle.resourcePath() + "/setting.plist", *c.bytes));
         else
             bundle.removeSettings();
         bundle.writeInfo(TestBundle::info("1.0.0.3"));

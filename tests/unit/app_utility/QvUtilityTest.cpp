@@ -139,4 +139,25 @@ TEST(QvUtilityTest, DeviceIdIsMadeOnceAndKeptAcrossReopens)
     EXPECT_EQ(QvUtility::getDeviceId(), "SET-BY-AN-EARLIER-INSTALL");
 }
 
+TEST(QvUtilityTest, DamagedKeychainFileIsTakenAsAbsentAndANewDeviceIdIsMade)
+{
+    TestBundle bundle;
+    const std::string first = QvUtility::getDeviceId();
+    // A binary store whose one string holds a NUL, { "k": "\u00e9\0b" }: reading it once ended the
+    // process at every sign-in.
+    const std::string damaged("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x51\x6b\x63\x00\xe9\x00\x00\x00\x62"
+                              "\x08\x0b\x0d\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00"
+                              "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x14",
+        55);
+    ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(KeychainItemWrapper::storePath(), damaged));
+
+    testing::internal::CaptureStderr();
+    const std::string fresh = QvUtility::getDeviceId();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::regex_match(fresh, kUUIDForm)) << fresh;
+    EXPECT_NE(fresh, first);
+    EXPECT_NE(log.find("keychain: unreadable store"), std::string::npos) << log;
+    EXPECT_EQ(QvUtility::getDeviceId(), fresh) << "the new identifier is kept";
+}
+
 } // namespace

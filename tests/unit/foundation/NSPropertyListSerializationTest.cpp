@@ -102,6 +102,18 @@ TEST_F(NSPropertyListSerializationTest, BadInputGivesAbsentNeverACrash)
         { "binary garbage", std::string("bplist00\xff\xff\xff\xff\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
                                         "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f",
                                     40) },
+        // { "k": "\u00e9\0b" } in the binary format (a UTF-16 string), and a NUL byte in XML text.
+        { "NUL inside a binary string", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x51\x6b\x63\x00\xe9\x00\x00\x00\x62"
+                                                    "\x08\x0b\x0d\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00"
+                                                    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x14",
+                                            55) },
+        { "NUL inside an XML string", std::string("<plist><dict><key>k</key><string>a\0b</string></dict></plist>", 60) },
+        // Keys too: { "\u00e9\0k": "v" }.
+        { "NUL inside a binary key", std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x63\x00\xe9\x00\x00\x00\x6b\x51\x76"
+                                                 "\x08\x0b\x12\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00"
+                                                 "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x14",
+                                         55) },
+        { "NUL inside an XML key", std::string("<plist><dict><key>a\0b</key><string>k</string></dict></plist>", 60) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

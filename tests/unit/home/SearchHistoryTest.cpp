@@ -31,6 +31,9 @@
 
 #include <filesystem>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 namespace {
 
 using json = nlohmann::json;
@@ -270,6 +273,33 @@ TEST_F(SearchHistoryTest, AnUnreadableFileIsAnEmptyHistoryThatTheNextSearchRepla
         search("q");
         EXPECT_EQ(onFile("11.ols"), (Texts { "q" }));
     }
+}
+
+TEST_F(SearchHistoryTest, TemporaryFilesLeftByKilledWritesGoAtTheNextWrite)
+{
+    // What a write ended by a kill leaves: the writer's own temporary file, made as it makes it.
+    auto leftover = [](const std::string& name) {
+        std::string path = folder() + "/" + name + ".XXXXXX";
+        int fd = ::mkstemp(path.data());
+        EXPECT_GE(fd, 0);
+        ::close(fd);
+        return path;
+    };
+    writeFile("11.ols", archive({ "kept" }));
+    std::vector<std::string> stale;
+    for (int kill = 0; kill < 3; ++kill)
+        stale.push_back(leftover("11.ols"));
+    const std::string otherOperators = leftover("12.ols");
+    writeFile("11.ols.old", "not ours");
+
+    open();
+    search("q");
+    EXPECT_EQ(onFile("11.ols"), (Texts { "q", "kept" }));
+    for (const auto& path : stale)
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(std::filesystem::exists(otherOperators)) << "another operator's history is his to tidy";
+    EXPECT_TRUE(std::filesystem::exists(folder() + "/11.ols.old"));
+    EXPECT_TRUE(logged("removed 3 stale temporary files of the search history"));
 }
 
 TEST_F(SearchHistoryTest, TheFileIsNamedAfterTheOperatorsIdInDecimalAndOnlyAnOperatorWithoutOneSharesTheFixedName)

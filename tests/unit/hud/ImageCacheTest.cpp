@@ -1,3 +1,4 @@
+#include "HostilePictures.h"
 #include "HudTesting.h"
 #include "ImageServer.h"
 
@@ -45,6 +46,8 @@ struct ImageCacheTest : HudTest {
         server.on("/held/b.png", { 200, "image/png", png(6, 6, 20) });
         server.on("/held/missing.png", { 404, "text/plain", "not here" });
         server.on("/not-an-image.png", { 200, "image/png", "<html>oops</html>" });
+        server.on("/huge.png", { 200, "image/png", hostilePicture("png-9000-square.png") });
+        server.on("/short.pnm", { 200, "image/x-portable-graymap", hostilePicture("pnm-16bit-short.pnm") });
         placeholder = UIImage::imageWithPixels(1, 1, { 0, 0, 0, 255 });
         placeholder->setName("ic_users_default");
     }
@@ -158,6 +161,8 @@ TEST_F(ImageCacheTest, AFailedLoadTakesTheSpinnerAwayAndKeepsThePlaceholder)
     const Case cases[] = {
         { "status 404", server.url("/held/missing.png"), true },
         { "bytes that are no image", server.url("/not-an-image.png"), false },
+        { "a picture beyond the size bound", server.url("/huge.png"), false },
+        { "a format the decoder does not take", server.url("/short.pnm"), false },
         { "text that is no URL", "http://127.0.0.1/商品 图片.png", false },
         { "no server there", "http://127.0.0.1:1/logo.png", false },
         { "a scheme the loader does not fetch", "file:///etc/passwd", false },

@@ -1,3 +1,4 @@
+#include "HostilePictures.h"
 #include "ScanTesting.h"
 
 #include "services/scan/BarcodeScanner.h"
@@ -82,6 +83,11 @@ TEST_F(BarcodeReaderTest, PicturesWithoutABarcodeOrThatAreNoPicturesReportNothin
         { "empty file", BarcodeImages::writeBytes("", "empty.jpg"), Frame::Unreadable },
         { "truncated PNG", BarcodeImages::writeBytes(bytes.substr(0, bytes.size() / 2), "cut.png"), Frame::Unreadable },
         { "a folder", std::filesystem::path(png).parent_path().string(), Frame::Unreadable },
+        { "a device, not a file", "/dev/zero", Frame::Unreadable },
+        { "16-bit PNM", hostilePicturePath("pnm-16bit-short.pnm"), Frame::Unreadable },
+        { "BMP asking for 2 GB", hostilePicturePath("bmp-huge-header.bmp"), Frame::Unreadable },
+        { "TGA asking for 1 GB", hostilePicturePath("tga-huge-rle.tga"), Frame::Unreadable },
+        { "PNG beyond the size bound", hostilePicturePath("png-9000-square.png"), Frame::Unreadable },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
