@@ -8,6 +8,7 @@
 #include "ui/UIWindow.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 namespace {
@@ -64,6 +65,58 @@ std::string navigationBar(const std::shared_ptr<UIWindow>& window)
 
 namespace ScreenRenderer {
 
+std::string printable(const std::string& text)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    auto escapeByte = [&](unsigned char byte) {
+        out += "\\x";
+        out += hex[byte >> 4];
+        out += hex[byte & 0xF];
+    };
+    auto escapeCodePoint = [&](std::uint32_t code) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += hex[(code >> shift) & 0xF];
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            if ((byte < 0x20 && byte != '\n') || byte == 0x7F)
+                escapeByte(byte);
+            else
+                out += static_cast<char>(byte);
+            ++i;
+            continue;
+        }
+        // One UTF-8 sequence, checked whole: its length, its continuation bytes, no overlong form.
+        const size_t length = (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        std::uint32_t code = length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
+        bool valid = length != 0 && i + length <= text.size();
+        for (size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        static const std::uint32_t smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+        valid = valid && code >= smallest[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+        if (!valid) {
+            escapeByte(byte);
+            ++i;
+            continue;
+        }
+        const bool control = (code >= 0x80 && code <= 0x9F) || (code >= 0x202A && code <= 0x202E)
+            || (code >= 0x2066 && code <= 0x2069) || code == 0x200E || code == 0x200F || code == 0x061C;
+        if (control)
+            escapeCodePoint(code);
+        else
+            out.append(text, i, length);
+        i += length;
+    }
+    return out;
+}
+
 bool isCoveredBySibling(const UIView& view)
 {
     auto parent = view.superview();
@@ -113,13 +166,17 @@ std::string render(const std::shared_ptr<UIWindow>& window)
     if (!alerts.empty()) {
         auto& alert = alerts.back();
         out << "┌ alert: " << alert->title().value_or("") << "\n";
-        if (alert->message())
-            out << "│ " << *alert->message() << "\n";
+        // Each line of the message inside the frame.
+        if (alert->message()) {
+            std::istringstream lines(*alert->message());
+            for (std::string line; std::getline(lines, line);)
+                out << "│ " << line << "\n";
+        }
         for (long i = 0; i < alert->numberOfButtons(); ++i)
             out << "│ [" << i << "] " << alert->buttonTitleAtIndex(i).value_or("") << "\n";
         out << "└\n";
     }
-    return out.str();
+    return printable(out.str());
 }
 
 }

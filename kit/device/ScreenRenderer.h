@@ -12,6 +12,11 @@ class UIWindow;
 
 namespace ScreenRenderer {
 std::string render(const std::shared_ptr<UIWindow>& window);
+// The text as the terminal may show it: control characters (C0 but the line break, DEL, C1), the
+// characters that steer the direction of text, and bytes that are not UTF-8 become visible
+// escapes (\x1B, \u202E), so that nothing a server or a person sent can move the cursor, clear
+// the screen or reorder a line. Every text the device writes to the terminal passes here.
+std::string printable(const std::string& text);
 // The views of the window that are visible on screen (UIView::isVisibleInTree), in drawing
 // order (back to front), depth first; the shown navigation bar's title view and what it holds
 // come first; a view wholly covered by a later opaque sibling of the same frame (a page under

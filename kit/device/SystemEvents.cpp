@@ -1,5 +1,7 @@
 #include "device/SystemEvents.h"
 
+#include "device/ScreenRenderer.h"
+
 #include "services/banner/JDStatusBarNotification.h"
 #include "services/log/DDLog.h"
 #include "ui/UIApplication.h"
@@ -26,7 +28,7 @@ std::string statusLines()
 void installExitReport(std::ostream& out, std::function<void(int)> end)
 {
     UIApplication::setExitHandler([&out, end = std::move(end)](int status) {
-        out << statusLines() << "■ the application ended with status " << status << std::endl;
+        out << ScreenRenderer::printable(statusLines()) << "■ the application ended with status " << status << std::endl;
         if (end) {
             end(status);
             return;

@@ -24,10 +24,18 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "device/ScreenRenderer.h"
+
+#include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
+
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 
@@ -243,7 +251,7 @@ TEST_F(DeviceTest, FailingLineEndsTheScriptNamingTheLine)
              { "show\n\nfrobnicate now\nquit\n", "line 3: frobnicate now: unknown command 'frobnicate' (try help)" },
              { "tap Nowhere\n", "line 1: tap Nowhere: nothing visible matches 'Nowhere'" },
              { "# a comment\nexpect Goodbye\n", "line 2: expect Goodbye: the screen does not show 'Goodbye'" },
-             { "wait soon\n", "line 1: wait soon: usage: wait <seconds>" },
+             { "wait soon\n", "line 1: wait soon: usage: wait <seconds> (a number from 0 to 86400)" },
              { "back\n", "line 1: back: there is no screen to go back to" },
          }) {
         errors.str("");
@@ -337,6 +345,162 @@ TEST_F(DeviceTest, KeyboardShowsWithAHeightHidesAndSwitchesLanguage)
     EXPECT_EQ(script("keyboard show 300\nkeyboard hide\nkeyboard language zh-Hans\n"), 0) << errors.str();
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, CGFloat>> { { UIKeyboardWillShowNotification, 300 }, { UIKeyboardWillHideNotification, 300 } }));
     EXPECT_EQ(UITextInputMode::currentInputMode()->primaryLanguage(), "zh-Hans");
+}
+
+TEST_F(DeviceTest, AFailingScriptLineShowsTheScreenAsItWas)
+{
+    EXPECT_EQ(script("type ibName Ann\ntap Nowhere\n"), 1);
+    const std::string shown = out.str();
+    auto heading = shown.find("── the screen when line 2 failed ──\n");
+    ASSERT_NE(heading, std::string::npos) << shown;
+    EXPECT_NE(shown.find("[ibName: Ann]", heading), std::string::npos) << shown;
+    EXPECT_EQ(errors.str(), "line 2: tap Nowhere: nothing visible matches 'Nowhere'\n");
+}
+
+TEST_F(DeviceTest, WaitRefusesTimesThatAreNotFiniteOrBeyondADay)
+{
+    const std::string usage = "usage: wait <seconds> (a number from 0 to 86400)";
+    struct Case {
+        const char* line;
+        std::string message;
+    };
+    for (auto c : std::vector<Case> {
+             { "wait inf", usage },
+             { "wait nan", usage },
+             { "wait -1", usage },
+             { "wait 1e300", "wait 1e300: at most 86400 s (one day) of clock time" },
+             { "wait 86401", "wait 86401: at most 86400 s (one day) of clock time" },
+         }) {
+        auto result = device->execute(c.line);
+        EXPECT_FALSE(result.ok) << c.line;
+        EXPECT_EQ(result.message, c.message) << c.line;
+    }
+    const double start = RunLoop::main().now();
+    EXPECT_TRUE(device->execute("wait 86400").ok);
+    EXPECT_DOUBLE_EQ(RunLoop::main().now() - start, 86400);
+}
+
+TEST_F(DeviceTest, AQuitOrAnInterruptionEndsARunningWaitAtOnce)
+{
+    // On the real clock a wait of a minute would hold the test for that long.
+    RunLoop::main().setVirtualClock(false);
+    const auto began = std::chrono::steady_clock::now();
+    Person person({ { "", "wait 60" }, { "", "quit" } });
+    EXPECT_EQ(device->runInteractive(person.keyboard(), person.screen()), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+    EXPECT_NE(person.seen().find("wait ended early: interrupted after"), std::string::npos) << person.seen();
+
+    // Ctrl-C comes as an interruption while the command runs: here from a timer of the run loop.
+    RunLoop::main().after(0.2, [] { Device::interrupt(); });
+    auto result = device->execute("wait 60");
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.message.rfind("wait ended early: interrupted after 0.2", 0), 0u) << result.message;
+    RunLoop::main().setVirtualClock(true);
+}
+
+TEST(ScreenText, ControlAndDirectionCharactersShowAsEscapes)
+{
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    for (auto c : std::vector<Case> {
+             { "天河店 A-1\n", "天河店 A-1\n" },
+             { "\x1b[2Jcleared", "\\x1B[2Jcleared" },
+             { std::string("a\0b\tc\rd\x7f", 8), "a\\x00b\\x09c\\x0Dd\\x7F" },
+             { "\xc2\x9b" "6n", "\\u009B6n" },
+             { "abc\xe2\x80\xae" "def", "abc\\u202Edef" },
+             { "\xe2\x81\xa6x\xe2\x81\xa9 \xe2\x80\x8f \xd8\x9c", "\\u2066x\\u2069 \\u200F \\u061C" },
+             { "\xff\xc0\xaf ok", "\\xFF\\xC0\\xAF ok" },
+         }) {
+        EXPECT_EQ(ScreenRenderer::printable(c.text), c.shown) << c.shown;
+    }
+}
+
+TEST_F(DeviceTest, TheScreenShowsAServersControlCharactersAsEscapesAndAnAlertFramesEveryLine)
+{
+    demo->greeting.lock()->setText("\x1b[2J\xe2\x80\xae门店");
+    auto alert = UIAlertView::initWithTitle("提示", "第一行\n第二行", nullptr, std::nullopt, { "确定" });
+    alert->show();
+    const std::string screen = device->render();
+    EXPECT_NE(screen.find("\\x1B[2J\\u202E门店"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find('\x1b'), std::string::npos) << screen;
+    EXPECT_NE(screen.find("│ 第一行\n│ 第二行\n"), std::string::npos) << screen;
+}
+
+// A person at a real terminal (a pseudo-terminal here): the line editor's side.
+class Terminal {
+public:
+    Terminal()
+    {
+        openpty(&m_master, &m_slave, nullptr, nullptr, nullptr);
+        setenv("TERM", "vt100", 1);
+    }
+    ~Terminal()
+    {
+        ::close(m_master);
+        ::close(m_slave);
+    }
+    int deviceSide() const { return m_slave; }
+    void type(const std::string& keys) { [[maybe_unused]] auto written = ::write(m_master, keys.data(), keys.size()); }
+    // Reads what the device writes until `text` shows after `from` (bounded in real time).
+    bool waitFor(const std::string& text, size_t from = 0)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_seen.find(text, from) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            pollfd watched { m_master, POLLIN, 0 };
+            if (::poll(&watched, 1, 100) > 0) {
+                char bytes[4096];
+                ssize_t count = ::read(m_master, bytes, sizeof bytes);
+                if (count > 0)
+                    m_seen.append(bytes, static_cast<size_t>(count));
+            }
+        }
+        return true;
+    }
+    const std::string& seen() const { return m_seen; }
+
+private:
+    int m_master { -1 };
+    int m_slave { -1 };
+    std::string m_seen;
+};
+
+TEST_F(DeviceTest, AtATerminalAHalfTypedLineSurvivesARedrawAndTheHistoryIsKept)
+{
+    Terminal terminal;
+    std::string failure;
+    std::thread person([&] {
+        auto step = [&](const std::string& keys, const std::string& until, size_t from) {
+            terminal.type(keys);
+            if (!failure.empty() || terminal.waitFor(until, from))
+                return;
+            failure = "no '" + until + "' after typing '" + keys + "'";
+        };
+        if (!terminal.waitFor("> ")) {
+            failure = "no prompt";
+            terminal.type("quit\n");
+            return;
+        }
+        step("ro", "ro", 0);
+        // The screen changes while "ro" waits at the prompt.
+        RunLoop::main().post([&] { demo->greeting.lock()->setText("Changed"); });
+        terminal.waitFor("Changed");
+        const size_t redrawn = terminal.seen().find("Changed");
+        step("", "> ro", redrawn);
+        step("ws\r", "no rows on screen", redrawn);
+        terminal.type("quit\r");
+    });
+    EXPECT_EQ(device->runAtTerminal(terminal.deviceSide(), terminal.deviceSide()), 0);
+    person.join();
+    EXPECT_EQ(failure, "") << terminal.seen();
+    EXPECT_EQ(terminal.seen().find("unknown command"), std::string::npos) << terminal.seen();
+    std::ifstream history(NSHomeDirectory() + "/device-history");
+    std::stringstream kept;
+    kept << history.rdbuf();
+    EXPECT_NE(kept.str().find("rows"), std::string::npos) << kept.str();
 }
 
 TEST(DeviceStart, AScriptThatCannotBeReadFailsBeforeAnythingStarts)
