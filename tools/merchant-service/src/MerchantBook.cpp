@@ -404,6 +404,8 @@ bool MerchantBook::load(const json& fixture, std::string& error)
     return true;
 }
 
+void MerchantBook::setOfferedVersion(const std::string& version) { m_update["versionNo"] = version; }
+
 void MerchantBook::restoreOrders()
 {
     m_orders.clear();

@@ -26,6 +26,8 @@ public:
     Reply answer(const std::string& interfaceName, const nlohmann::json& head, const nlohmann::json& body);
 
     void restoreOrders();
+    // The version the update check offers (the fixture's `update.versionNo` until changed).
+    void setOfferedVersion(const std::string& version);
     std::string openSession(const std::string& sysUserName);
     const std::string& serverVersion() const { return m_serverVersion; }
 
