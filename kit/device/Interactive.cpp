@@ -175,8 +175,13 @@ public:
             m_out << std::flush;
             return;
         }
-        if (!isMoving())
-            drawIfChanged();
+        // Every command answers: one that changed nothing a person can see says so.
+        if (!isMoving()) {
+            if (m_device.render() != m_drawn)
+                draw();
+            else if (result.ok && result.message.empty())
+                m_out << "(done; nothing on screen changed)\n";
+        }
         m_prompt.afterOutput();
     }
 
@@ -216,11 +221,6 @@ private:
         m_drawn = m_device.render();
         m_changedSince.reset();
         m_out << ScreenRenderer::printable(m_drawn);
-    }
-    void drawIfChanged()
-    {
-        if (m_device.render() != m_drawn)
-            draw();
     }
     // Something moves on the real clock (an animation, a transition): its next step is close.
     bool isMoving() const
@@ -287,32 +287,20 @@ int Device::runInteractive(std::istream& in, std::ostream& out)
     session.drawFirst();
 
     // Lines are read on a thread of their own and handled on the main queue, one at a time, so
-    // that replies, timers and toasts go on while the person types. The reader looks one line
-    // ahead: a `quit` typed while a command runs ends that command's wait.
+    // that replies, timers and toasts go on while the person types. (A line is read only once the
+    // one before it is done, as a script fed through a pipe expects.)
     bool inputEnded = false;
     std::thread reader([&] {
-        std::shared_future<void> previous;
         for (std::string line; std::getline(in, line);) {
-            const bool quit = isQuit(line);
-            if (quit) {
-                s_quitTyped = true;
-                loop.post([] {});
-            }
-            if (previous.valid())
-                previous.wait();
-            auto handled = std::make_shared<std::promise<void>>();
-            previous = handled->get_future().share();
+            auto handled = std::make_shared<std::promise<bool>>();
+            auto quit = handled->get_future();
             loop.post([&, line, handled] {
                 session.handle(line);
-                handled->set_value();
+                handled->set_value(m_quit);
             });
-            if (quit) {
-                previous.wait();
+            if (quit.get())
                 return;
-            }
         }
-        if (previous.valid())
-            previous.wait();
         loop.post([&] { inputEnded = true; });
     });
 

@@ -291,6 +291,12 @@ TEST_F(DeviceTest, AnOpenAlertRefusesWhatWouldTouchTheScreenBehindIt)
         EXPECT_EQ(result.message, refusal) << line;
     }
     EXPECT_EQ(demo->greetings, 0);
+    // Events from outside the phone arrive whatever the screen shows.
+    for (const char* line : { "push active {\"aps\": {\"alert\": \"新订单\"}}", "pushtoken 0a0b", "pushfail", "location 23.1 113.3",
+             "scan picture.png", "state background" }) {
+        EXPECT_NE(device->execute(line).message, refusal) << line;
+    }
+    EXPECT_TRUE(device->execute("location 23.1 113.3").ok);
     EXPECT_EQ(script("show\nexpect Hello\nwait 1\nsettle\nalert 确定\ntap Greet\n"), 0) << errors.str();
     EXPECT_EQ(demo->greetings, 1);
 }
@@ -347,6 +353,49 @@ TEST_F(DeviceTest, KeyboardShowsWithAHeightHidesAndSwitchesLanguage)
     EXPECT_EQ(UITextInputMode::currentInputMode()->primaryLanguage(), "zh-Hans");
 }
 
+TEST_F(DeviceTest, EveryCommandAnswers)
+{
+    struct Case {
+        const char* line;
+        bool ok;
+        std::string message;
+    };
+    for (auto c : std::vector<Case> {
+             { "tap", false, "usage: tap <outlet | #tag | shown text>" },
+             { "type", false, "usage: type <field> <text>" },
+             { "clear", false, "usage: clear <field>" },
+             { "keyboard show 99999", false, "keyboard show <height>: the height is more than 0 and at most the screen's 480 points" },
+             { "keyboard show -5", false, "keyboard show <height>: the height is more than 0 and at most the screen's 480 points" },
+             { "state background", true, "the application is now background (it was active)\n" },
+             { "state background", true, "the application is already background\n" },
+             { "state active", true, "the application is now active (it was background)\n" },
+             { "location none", true, "the position is now unknown\n" },
+         }) {
+        auto result = device->execute(c.line);
+        EXPECT_EQ(result.ok, c.ok) << c.line;
+        EXPECT_EQ(result.message, c.message) << c.line;
+    }
+    // At the keyboard, a command that changed nothing on screen says so.
+    std::istringstream in("wait 1\nquit\n");
+    std::ostringstream screen;
+    EXPECT_EQ(device->runInteractive(in, screen), 0);
+    EXPECT_NE(screen.str().find("> (done; nothing on screen changed)\n"), std::string::npos) << screen.str();
+}
+
+TEST_F(DeviceTest, APushPayloadFileIsReadOnlyAsFarAsANotificationCanGo)
+{
+    const std::string large = NSHomeDirectory() + "/large.json";
+    std::ofstream(large) << "{\"aps\": {\"alert\": \"" << std::string(5000, 'x') << "\"}}";
+    for (const std::string& file : { std::string("/dev/zero"), large }) {
+        const auto began = std::chrono::steady_clock::now();
+        auto result = device->execute("push active " + file);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2)) << file;
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, "the push payload '" + file + "' is larger than a notification may be (4096 bytes)");
+    }
+    EXPECT_EQ(device->execute("push active /no/such.json").message, "cannot read the push payload file '/no/such.json'");
+}
+
 TEST_F(DeviceTest, AFailingScriptLineShowsTheScreenAsItWas)
 {
     EXPECT_EQ(script("type ibName Ann\ntap Nowhere\n"), 1);
@@ -378,24 +427,6 @@ TEST_F(DeviceTest, WaitRefusesTimesThatAreNotFiniteOrBeyondADay)
     const double start = RunLoop::main().now();
     EXPECT_TRUE(device->execute("wait 86400").ok);
     EXPECT_DOUBLE_EQ(RunLoop::main().now() - start, 86400);
-}
-
-TEST_F(DeviceTest, AQuitOrAnInterruptionEndsARunningWaitAtOnce)
-{
-    // On the real clock a wait of a minute would hold the test for that long.
-    RunLoop::main().setVirtualClock(false);
-    const auto began = std::chrono::steady_clock::now();
-    Person person({ { "", "wait 60" }, { "", "quit" } });
-    EXPECT_EQ(device->runInteractive(person.keyboard(), person.screen()), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
-    EXPECT_NE(person.seen().find("wait ended early: interrupted after"), std::string::npos) << person.seen();
-
-    // Ctrl-C comes as an interruption while the command runs: here from a timer of the run loop.
-    RunLoop::main().after(0.2, [] { Device::interrupt(); });
-    auto result = device->execute("wait 60");
-    EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.message.rfind("wait ended early: interrupted after 0.2", 0), 0u) << result.message;
-    RunLoop::main().setVirtualClock(true);
 }
 
 TEST(ScreenText, ControlAndDirectionCharactersShowAsEscapes)
@@ -501,6 +532,32 @@ TEST_F(DeviceTest, AtATerminalAHalfTypedLineSurvivesARedrawAndTheHistoryIsKept)
     std::stringstream kept;
     kept << history.rdbuf();
     EXPECT_NE(kept.str().find("rows"), std::string::npos) << kept.str();
+}
+
+TEST_F(DeviceTest, AQuitOrAnInterruptionEndsARunningWaitAtOnce)
+{
+    // On the real clock a wait of a minute would hold the test for that long.
+    RunLoop::main().setVirtualClock(false);
+    const auto began = std::chrono::steady_clock::now();
+    Terminal terminal;
+    std::thread person([&] {
+        terminal.waitFor("> ");
+        terminal.type("wait 60\r");
+        terminal.waitFor("wait 60");
+        terminal.type("quit\r");
+    });
+    EXPECT_EQ(device->runAtTerminal(terminal.deviceSide(), terminal.deviceSide()), 0);
+    person.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+    terminal.waitFor("interrupted after");
+    EXPECT_NE(terminal.seen().find("wait ended early: interrupted after"), std::string::npos) << terminal.seen();
+
+    // Ctrl-C comes as an interruption while the command runs: here from a timer of the run loop.
+    RunLoop::main().after(0.2, [] { Device::interrupt(); });
+    auto result = device->execute("wait 60");
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.message.rfind("wait ended early: interrupted after 0.2", 0), 0u) << result.message;
+    RunLoop::main().setVirtualClock(true);
 }
 
 TEST(DeviceStart, AScriptThatCannotBeReadFailsBeforeAnythingStarts)
