@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <iostream>
 #include <mutex>
@@ -154,7 +155,28 @@ public:
         m_prompt.afterOutput();
     }
 
+    // A line typed while a command ran: it runs once that command is over (the run loop turns
+    // inside a command, so a post alone could start it in the middle of one).
+    void handleWhenFree(const std::string& line)
+    {
+        if (s_commandRunning.load())
+            m_waiting.push_back(line);
+        else
+            handle(line);
+    }
+
     void handle(const std::string& line)
+    {
+        handleOne(line);
+        while (!m_waiting.empty() && !m_device.quitRequested()) {
+            std::string next = m_waiting.front();
+            m_waiting.pop_front();
+            handleOne(next);
+        }
+    }
+
+private:
+    void handleOne(const std::string& line)
     {
         m_prompt.lineTaken();
         s_commandRunning = true;
@@ -185,6 +207,7 @@ public:
         m_prompt.afterOutput();
     }
 
+public:
     // The main loop's turn: draws a changed screen once it has come to rest. Returns when to look
     // again.
     SteadyClock::time_point look()
@@ -237,6 +260,7 @@ private:
     Prompt& m_prompt;
     std::string m_drawn;
     std::optional<SteadyClock::time_point> m_changedSince;
+    std::deque<std::string> m_waiting;
 };
 
 // Lets the reader thread go on once the main thread has taken the key it was handed (or has
@@ -370,7 +394,10 @@ int Device::runAtTerminal(int inputFd, int outputFd)
                 if (::read(wake[0], &key, 1) == 1 && key == 'q')
                     return;
                 if (key == 'c')
-                    loop.post([] { LineEditor::discardLine(); });
+                    loop.post([] {
+                        if (!s_commandRunning.load())
+                            LineEditor::discardLine();
+                    });
                 continue;
             }
             if (!(watched[0].revents & POLLIN)) {
@@ -390,18 +417,25 @@ int Device::runAtTerminal(int inputFd, int outputFd)
                     return;
                 }
                 typedAhead.append(bytes, static_cast<size_t>(count));
-                for (auto end = typedAhead.find('\n'); end != std::string::npos; end = typedAhead.find('\n')) {
+                // Keys typed just before the command began came in unprocessed: a line may end
+                // in a carriage return.
+                for (auto end = typedAhead.find_first_of("\r\n"); end != std::string::npos; end = typedAhead.find_first_of("\r\n")) {
                     std::string line = typedAhead.substr(0, end);
                     typedAhead.erase(0, end + 1);
+                    if (line.find_first_not_of(" \t") == std::string::npos)
+                        continue;
                     if (isQuit(line))
                         s_quitTyped = true;
-                    loop.post([&, line] { session.handle(line); });
+                    loop.post([&, line] { session.handleWhenFree(line); });
                 }
                 continue;
             }
             const auto key = handover.give();
             loop.post([&, key] {
-                LineEditor::readKey();
+                // Inside a command (the run loop turns there too) the editor is not in charge: the
+                // reader takes the keys as a typed-ahead line instead.
+                if (!s_commandRunning.load())
+                    LineEditor::readKey();
                 handover.take(key);
             });
             handover.waitTaken(key);
