@@ -3,6 +3,9 @@
 #include "device/SystemEvents.h"
 
 #include "ui/UIAlertView.h"
+#include "ui/UICollectionViewCell.h"
+#include "ui/UITableViewCell.h"
+#include "ui/UIViewController.h"
 #include "ui/UINavigationController.h"
 #include "ui/UINavigationItem.h"
 #include "ui/UIWindow.h"
@@ -24,9 +27,55 @@ void collect(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UI
         collect(child, out);
 }
 
+// The screen presented over the window's root, front-most, whose view covers the window.
+std::shared_ptr<UIView> presentedView(const std::shared_ptr<UIWindow>& window)
+{
+    auto root = window->rootViewController();
+    std::shared_ptr<UIView> front;
+    for (auto presented = root ? root->presentedViewController() : nullptr; presented; presented = presented->presentedViewController()) {
+        if (presented->isViewLoaded() && presented->view()->superview() == window && !presented->view()->isHidden())
+            front = presented->view();
+    }
+    return front;
+}
+
+// Where drawing starts: the presented screen when there is one, else the whole window.
+std::shared_ptr<UIView> drawnRoot(const std::shared_ptr<UIWindow>& window)
+{
+    auto presented = presentedView(window);
+    return presented ? presented : std::static_pointer_cast<UIView>(window);
+}
+
+bool isListRow(const UIView& view)
+{
+    return dynamic_cast<const UITableViewCell*>(&view) || dynamic_cast<const UICollectionViewCell*>(&view);
+}
+
+// The lines of the view and what it holds; a row of a list is one line.
+void drawTree(const std::shared_ptr<UIView>& view, std::ostream& out)
+{
+    if (view->isHidden() || view->alpha() <= 0.01 || ScreenRenderer::isCoveredBySibling(*view))
+        return;
+    if (isListRow(*view)) {
+        std::string line = ScreenRenderer::cellText(view);
+        if (!line.empty())
+            out << line << "\n";
+        return;
+    }
+    if (view->isVisibleInTree()) {
+        std::string line = view->screenDescription();
+        if (!line.empty())
+            out << line << "\n";
+    }
+    for (auto& child : view->subviews())
+        drawTree(child, out);
+}
+
 // The title view of the bar the window shows, if any: it lies outside the window's view tree.
 std::shared_ptr<UIView> shownTitleView(const std::shared_ptr<UIWindow>& window)
 {
+    if (presentedView(window))
+        return nullptr;
     auto navigation = std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
     if (!navigation || navigation->isNavigationBarHidden())
         return nullptr;
@@ -37,7 +86,7 @@ std::shared_ptr<UIView> shownTitleView(const std::shared_ptr<UIWindow>& window)
 std::string navigationBar(const std::shared_ptr<UIWindow>& window)
 {
     auto navigation = std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
-    if (!navigation || navigation->isNavigationBarHidden())
+    if (!navigation || navigation->isNavigationBarHidden() || presentedView(window))
         return {};
     auto top = navigation->topViewController();
     std::string title;
@@ -117,6 +166,20 @@ std::string printable(const std::string& text)
     return out;
 }
 
+std::string cellText(const std::shared_ptr<UIView>& view)
+{
+    std::string text;
+    if (!view->isVisibleInTree() || isCoveredBySibling(*view))
+        return text;
+    std::string line = view->screenDescription();
+    for (auto& child : view->subviews()) {
+        std::string inner = cellText(child);
+        if (!inner.empty())
+            line += (line.empty() ? "" : " | ") + inner;
+    }
+    return line;
+}
+
 bool isCoveredBySibling(const UIView& view)
 {
     auto parent = view.superview();
@@ -142,7 +205,7 @@ std::vector<std::shared_ptr<UIView>> visibleViews(const std::shared_ptr<UIWindow
         return views;
     if (auto titleView = shownTitleView(window))
         collect(titleView, views);
-    collect(window, views);
+    collect(drawnRoot(window), views);
     return views;
 }
 
@@ -155,13 +218,7 @@ std::string render(const std::shared_ptr<UIWindow>& window)
     }
     out << SystemEvents::statusLines();
     out << navigationBar(window);
-    std::vector<std::shared_ptr<UIView>> views;
-    collect(window, views);
-    for (auto& view : views) {
-        std::string line = view->screenDescription();
-        if (!line.empty())
-            out << line << "\n";
-    }
+    drawTree(drawnRoot(window), out);
     auto alerts = UIAlertView::shownAlerts();
     if (!alerts.empty()) {
         auto& alert = alerts.back();

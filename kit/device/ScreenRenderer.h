@@ -1,7 +1,9 @@
 #pragma once
 // Draws the key window as lines of text: the navigation bar (a title view as the texts of its
-// visible views, one after the other), every visible view that shows something (front-most last, as they lie on one another), each as it describes itself
-// (UIView::screenDescription), and the alert being shown.
+// visible views, one after the other), every visible view that shows something (front-most last,
+// as they lie on one another), each as it describes itself (UIView::screenDescription), each row
+// of a list on a line of its own, and the alert being shown. A screen presented over the others
+// (the barcode reader) covers them: only it is drawn.
 
 #include <memory>
 #include <string>
@@ -24,4 +26,7 @@ std::string printable(const std::string& text);
 std::vector<std::shared_ptr<UIView>> visibleViews(const std::shared_ptr<UIWindow>& window);
 // Whether a later sibling of the same frame, shown and opaque, covers the view.
 bool isCoveredBySibling(const UIView& view);
+// What a row of a list shows, on one line: the texts of its visible views in drawing order,
+// joined by " | ". The screen draws each row so, and `rows` lists it so.
+std::string cellText(const std::shared_ptr<UIView>& cell);
 }

@@ -51,20 +51,7 @@ struct ListedRow {
     std::string text;
 };
 
-// What a cell shows: the texts of its visible views, in drawing order.
-std::string cellText(const std::shared_ptr<UIView>& view)
-{
-    std::string text;
-    if (!view->isVisibleInTree() || ScreenRenderer::isCoveredBySibling(*view))
-        return text;
-    std::string line = view->screenDescription();
-    for (auto& child : view->subviews()) {
-        std::string inner = cellText(child);
-        if (!inner.empty())
-            line += (line.empty() ? "" : " | ") + inner;
-    }
-    return line;
-}
+using ScreenRenderer::cellText;
 
 // A table or collection view on screen, as `rows` and `row` see it: its rows are numbered by
 // their place in the list, so a number stays with its row however the list moves.

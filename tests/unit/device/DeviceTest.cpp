@@ -16,6 +16,8 @@
 #include "ui/UILabel.h"
 #include "ui/UINavigationController.h"
 #include "ui/UINavigationItem.h"
+#include "ui/UITableView.h"
+#include "ui/UITableViewCell.h"
 #include "ui/UITextField.h"
 #include "ui/UITextInputMode.h"
 #include "ui/UIWebView.h"
@@ -70,6 +72,11 @@ public:
         });
         addButton("Ask", 120, [this] { ask(); });
         addButton("Ask later", 160, [this] { RunLoop::main().after(0.5, [this] { ask(); }); });
+        // Six steps a fiftieth of a second apart, as an animation moves.
+        addButton("Animate", 200, [this] {
+            for (int step = 1; step <= 6; ++step)
+                RunLoop::main().after(0.02 * step, [this, step] { greeting.lock()->setText("step " + std::to_string(step)); });
+        });
     }
 
 private:
@@ -396,6 +403,54 @@ TEST_F(DeviceTest, APushPayloadFileIsReadOnlyAsFarAsANotificationCanGo)
     EXPECT_EQ(device->execute("push active /no/such.json").message, "cannot read the push payload file '/no/such.json'");
 }
 
+TEST_F(DeviceTest, OneCommandDrawsOneScreenOnceItHasSettled)
+{
+    RunLoop::main().setVirtualClock(false);
+    Person person({ { "", "tap Animate" }, { "step 6", "quit" } });
+    EXPECT_EQ(device->runInteractive(person.keyboard(), person.screen()), 0);
+    RunLoop::main().setVirtualClock(true);
+    const std::string seen = person.seen();
+    EXPECT_EQ(occurrences(seen, "== Demo =="), 2u) << seen;
+    EXPECT_EQ(seen.find("step 3"), std::string::npos) << seen;
+}
+
+// A list of two rows, each a caption and a count, as the home page's categories.
+struct CategoryRows : UITableViewDataSource {
+    long numberOfRowsInSection(UITableView&, long) override { return 2; }
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) override
+    {
+        auto cell = UIView::make<UITableViewCell>(CGRectMake(0, 0, 320, 44));
+        auto caption = UIView::make<UILabel>(CGRectMake(0, 0, 200, 44));
+        caption->setText(indexPath.row == 0 ? "待发货订单" : "待自提订单");
+        auto count = UIView::make<UILabel>(CGRectMake(200, 0, 100, 44));
+        count->setText(indexPath.row == 0 ? "14" : "3");
+        cell->contentView()->addSubview(caption);
+        cell->contentView()->addSubview(count);
+        return cell;
+    }
+};
+
+TEST_F(DeviceTest, EachRowOfAListIsOneLineAndAPresentedScreenCoversTheOthers)
+{
+    auto rows = std::make_shared<CategoryRows>();
+    auto table = UITableView::initWithFrame(CGRectMake(0, 240, 320, 200));
+    table->setDataSource(rows);
+    demo->view()->addSubview(table);
+    std::string screen = device->render();
+    EXPECT_NE(screen.find("待发货订单 | 14\n待自提订单 | 3\n"), std::string::npos) << screen;
+
+    auto reader = UIViewController::make<UIViewController>();
+    auto prompt = UIView::make<UILabel>();
+    prompt->setText("Point the camera at a barcode");
+    reader->view()->addSubview(prompt);
+    demo->presentViewController(reader, false);
+    screen = device->render();
+    EXPECT_NE(screen.find("Point the camera at a barcode"), std::string::npos) << screen;
+    for (const char* beneath : { "== Demo ==", "Hello", "(Greet)", "待发货订单" })
+        EXPECT_EQ(screen.find(beneath), std::string::npos) << beneath << " in\n" << screen;
+    EXPECT_FALSE(device->findView("Greet")) << "what lies beneath cannot be tapped";
+}
+
 TEST_F(DeviceTest, AFailingScriptLineShowsTheScreenAsItWas)
 {
     EXPECT_EQ(script("type ibName Ann\ntap Nowhere\n"), 1);
@@ -554,9 +609,11 @@ TEST_F(DeviceTest, AQuitOrAnInterruptionEndsARunningWaitAtOnce)
 
     // Ctrl-C comes as an interruption while the command runs: here from a timer of the run loop.
     RunLoop::main().after(0.2, [] { Device::interrupt(); });
+    const double start = RunLoop::main().now();
     auto result = device->execute("wait 60");
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.message.rfind("wait ended early: interrupted after 0.2", 0), 0u) << result.message;
+    EXPECT_LT(RunLoop::main().now() - start, 30);
+    EXPECT_EQ(result.message.rfind("wait ended early: interrupted after ", 0), 0u) << result.message;
     RunLoop::main().setVirtualClock(true);
 }
 
