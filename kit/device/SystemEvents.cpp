@@ -16,7 +16,7 @@ std::string statusLines()
 {
     std::string lines;
     if (JDStatusBarNotification::isVisible()) {
-        const std::string style = JDStatusBarNotification::styleName() == JDStatusBarStyleError ? "!" : "";
+        const std::string style = JDStatusBarNotification::styleName() == JDStatusBarStyleError ? " (error style)" : "";
         lines += "▔▔ banner" + style + ": " + JDStatusBarNotification::status().value_or("") + " ▔▔\n";
     }
     const auto& opened = UIApplication::sharedApplication()->openedURLs();
