@@ -5,6 +5,7 @@
 #include "device/Settling.h"
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
+#include "ui/UIApplication.h"
 
 #include <algorithm>
 #include <atomic>
@@ -245,13 +246,18 @@ private:
         m_changedSince.reset();
         m_out << ScreenRenderer::printable(m_drawn);
     }
-    // Something moves on the real clock (an animation, a transition): its next step is close.
+    // The screen is still on its way: something moves on the real clock (an animation, a
+    // transition) and its next step is close, or a pushed screen waits for the reply that gives
+    // it its title.
     bool isMoving() const
     {
         auto& loop = RunLoop::main();
+        auto pending = loop.pending();
+        auto application = UIApplication::sharedApplication();
+        if (pending.outsideWork > 0 && application && ScreenRenderer::awaitsTitle(application->keyWindow()))
+            return true;
         if (loop.isVirtualClock())
             return false;
-        auto pending = loop.pending();
         return pending.runnable || (pending.nextTimer && *pending.nextTimer - loop.now() <= kAnimationStep);
     }
 

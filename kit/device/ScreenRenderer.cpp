@@ -166,6 +166,18 @@ std::string printable(const std::string& text)
     return out;
 }
 
+bool awaitsTitle(const std::shared_ptr<UIWindow>& window)
+{
+    auto navigation = window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
+    if (!navigation || navigation->isNavigationBarHidden() || navigation->viewControllers().size() < 2 || presentedView(window))
+        return false;
+    auto top = navigation->topViewController();
+    auto item = top ? top->navigationItem() : nullptr;
+    if (!item || item->titleView())
+        return false;
+    return item->title().value_or("").empty() && top->title().value_or("").empty();
+}
+
 std::string cellText(const std::shared_ptr<UIView>& view)
 {
     std::string text;

@@ -26,6 +26,8 @@ std::string printable(const std::string& text);
 std::vector<std::shared_ptr<UIView>> visibleViews(const std::shared_ptr<UIWindow>& window);
 // Whether a later sibling of the same frame, shown and opaque, covers the view.
 bool isCoveredBySibling(const UIView& view);
+// Whether the window shows a pushed screen whose bar has no title yet (it comes with a reply).
+bool awaitsTitle(const std::shared_ptr<UIWindow>& window);
 // What a row of a list shows, on one line: the texts of its visible views in drawing order,
 // joined by " | ". The screen draws each row so, and `rows` lists it so.
 std::string cellText(const std::shared_ptr<UIView>& cell);

@@ -72,6 +72,12 @@ public:
         });
         addButton("Ask", 120, [this] { ask(); });
         addButton("Ask later", 160, [this] { RunLoop::main().after(0.5, [this] { ask(); }); });
+        // A screen whose title comes with a reply, as an order's detail screen.
+        addButton("Open", 240, [this] {
+            auto detail = UIViewController::make<UIViewController>();
+            navigationController()->pushViewController(detail, false);
+            ask([detail] { detail->navigationItem()->setTitle("Detail"); });
+        });
         // Six steps a fiftieth of a second apart, as an animation moves.
         addButton("Animate", 200, [this] {
             for (int step = 1; step <= 6; ++step)
@@ -95,12 +101,14 @@ private:
         using OVCHTTPSessionManager::OVCHTTPSessionManager;
     };
 
-    void ask()
+    void ask(std::function<void()> then = nullptr)
     {
         if (!client)
             client = OVCHTTPSessionManager::create<Client>(serverAddress);
         std::weak_ptr<UIView> host = view();
-        client->POST("__control/reset", nlohmann::json::object(), [host](const std::optional<OVCResponse>&, NSErrorPtr error) {
+        client->POST("__control/reset", nlohmann::json::object(), [host, then](const std::optional<OVCResponse>&, NSErrorPtr error) {
+            if (then)
+                then();
             auto hud = MBProgressHUD::showHUDAddedTo(host.lock(), true);
             hud->setMode(MBProgressHUDModeText);
             hud->setDetailsLabelText(error ? "no reply" : "reply 200");
@@ -451,6 +459,16 @@ TEST_F(DeviceTest, EachRowOfAListIsOneLineAndAPresentedScreenCoversTheOthers)
     EXPECT_FALSE(device->findView("Greet")) << "what lies beneath cannot be tapped";
 }
 
+TEST_F(DeviceTest, APushedScreenIsDrawnOnceItHasItsTitle)
+{
+    startService();
+    Person person({ { "", "tap Open" }, { "== Detail ==", "quit" } });
+    EXPECT_EQ(device->runInteractive(person.keyboard(), person.screen()), 0);
+    const std::string seen = person.seen();
+    EXPECT_NE(seen.find("‹ back | == Detail =="), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("==  =="), std::string::npos) << seen;
+}
+
 TEST_F(DeviceTest, AFailingScriptLineShowsTheScreenAsItWas)
 {
     EXPECT_EQ(script("type ibName Ann\ntap Nowhere\n"), 1);
@@ -587,6 +605,23 @@ TEST_F(DeviceTest, AtATerminalAHalfTypedLineSurvivesARedrawAndTheHistoryIsKept)
     std::stringstream kept;
     kept << history.rdbuf();
     EXPECT_NE(kept.str().find("rows"), std::string::npos) << kept.str();
+}
+
+TEST_F(DeviceTest, AtATerminalTabCompletesCommandNamesAndWhatTheScreenShows)
+{
+    Terminal terminal;
+    std::thread person([&] {
+        terminal.waitFor("> ");
+        terminal.type("sett\t\r");
+        terminal.waitFor("settled: ");
+        terminal.type("tap Gre\t\r");
+        terminal.waitFor("Hello ");
+        terminal.type("quit\r");
+    });
+    EXPECT_EQ(device->runAtTerminal(terminal.deviceSide(), terminal.deviceSide()), 0);
+    person.join();
+    EXPECT_NE(terminal.seen().find("settled: nothing was pending"), std::string::npos) << terminal.seen();
+    EXPECT_EQ(demo->greetings, 1) << terminal.seen();
 }
 
 TEST_F(DeviceTest, AQuitOrAnInterruptionEndsARunningWaitAtOnce)
