@@ -123,8 +123,10 @@ void discardLine()
 {
     if (!s_started)
         return;
-    rl_replace_line("", 0);
     std::fputs("^C\n", s_out);
+    // The library replaces a line only with some text: one space, then taken away.
+    rl_replace_line(" ", 0);
+    rl_delete_text(0, 1);
     rl_forced_update_display();
     std::fflush(s_out);
 }

@@ -35,6 +35,8 @@
 #include <sstream>
 #include <thread>
 
+#include <csignal>
+
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
@@ -616,12 +618,20 @@ TEST_F(DeviceTest, AtATerminalTabCompletesCommandNamesAndWhatTheScreenShows)
         terminal.waitFor("settled: ");
         terminal.type("tap Gre\t\r");
         terminal.waitFor("Hello ");
+        // Ctrl-C at the prompt takes the half-typed line away.
+        terminal.type("abc");
+        terminal.waitFor("abc");
+        ::kill(::getpid(), SIGINT);
+        terminal.waitFor("^C");
+        terminal.type("rows\r");
+        terminal.waitFor("no rows on screen");
         terminal.type("quit\r");
     });
     EXPECT_EQ(device->runAtTerminal(terminal.deviceSide(), terminal.deviceSide()), 0);
     person.join();
     EXPECT_NE(terminal.seen().find("settled: nothing was pending"), std::string::npos) << terminal.seen();
     EXPECT_EQ(demo->greetings, 1) << terminal.seen();
+    EXPECT_EQ(terminal.seen().find("abcrows"), std::string::npos) << terminal.seen();
 }
 
 TEST_F(DeviceTest, AQuitOrAnInterruptionEndsARunningWaitAtOnce)
