@@ -198,11 +198,12 @@ private:
             m_out << std::flush;
             return;
         }
-        // Every command answers: one that changed nothing a person can see says so.
+        // Every command answers: one that changed nothing a person can see, and started nothing
+        // that could (a request, a timer about to fire), says so.
         if (!isMoving()) {
             if (m_device.render() != m_drawn)
                 draw();
-            else if (result.ok && result.message.empty())
+            else if (result.ok && result.message.empty() && !changeIsComing())
                 m_out << "(done; nothing on screen changed)\n";
         }
         m_prompt.afterOutput();
@@ -245,6 +246,12 @@ private:
         m_drawn = m_device.render();
         m_changedSince.reset();
         m_out << ScreenRenderer::printable(m_drawn);
+    }
+    bool changeIsComing() const
+    {
+        auto& loop = RunLoop::main();
+        auto pending = loop.pending();
+        return pending.outsideWork > 0 || pending.runnable || (pending.nextTimer && *pending.nextTimer - loop.now() <= 1.0);
     }
     // The screen is still on its way: something moves on the real clock (an animation, a
     // transition) and its next step is close, or a pushed screen waits for the reply that gives
@@ -384,6 +391,7 @@ int Device::runAtTerminal(int inputFd, int outputFd)
         prompt.setInsideLine(false);
     };
     setup.completions = [this](bool first, const std::string& line) { return completionsFor(first, line); };
+    setup.wantsMore = [&] { return !m_quit && !inputEnded; };
 
     out << std::flush;
     session.drawFirst();

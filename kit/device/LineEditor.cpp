@@ -4,9 +4,11 @@
 
 #include "device/LineEditor.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <editline/readline.h>
@@ -73,6 +75,11 @@ char** complete(const char* text, int start, int /*end*/)
 void start(Setup setup)
 {
     s_setup = std::move(setup);
+    // The library reads and measures characters by the locale's encoding: the screen's texts
+    // and what a person types are UTF-8, whatever the environment says.
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     // The device handles Ctrl-C itself; the library must not take the signals over.
     rl_catch_signals = 0;
     s_in = fdopen(dup(s_setup.inputFd), "r");
@@ -99,7 +106,7 @@ void readKey()
     rl_callback_read_char();
     // The library leaves the terminal as it was for the command (echoing whole lines) until the
     // next key; the prompt and the editing mode come back at once instead.
-    if (s_lineEnded && s_started)
+    if (s_lineEnded && s_started && (!s_setup.wantsMore || s_setup.wantsMore()))
         rl_callback_handler_install(s_setup.prompt.c_str(), lineDone);
 }
 

@@ -22,6 +22,8 @@ struct Setup {
     // The words that complete the word being typed: `first` when it is the line's first word.
     // Absent: complete file names.
     std::function<std::optional<std::vector<std::string>>(bool first, const std::string& line)> completions;
+    // Asked after each line: false once no more lines are wanted (no prompt is shown again).
+    std::function<bool()> wantsMore;
 };
 
 // Shows the prompt and puts the terminal in editing mode.

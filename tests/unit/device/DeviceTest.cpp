@@ -616,8 +616,10 @@ TEST_F(DeviceTest, AtATerminalTabCompletesCommandNamesAndWhatTheScreenShows)
         terminal.waitFor("> ");
         terminal.type("sett\t\r");
         terminal.waitFor("settled: ");
+        terminal.type("type ibName 王小明\r");
+        terminal.waitFor("[ibName: 王小明]");
         terminal.type("tap Gre\t\r");
-        terminal.waitFor("Hello ");
+        terminal.waitFor("Hello 王小明");
         // Ctrl-C at the prompt takes the half-typed line away.
         terminal.type("abc");
         terminal.waitFor("abc");
@@ -631,6 +633,7 @@ TEST_F(DeviceTest, AtATerminalTabCompletesCommandNamesAndWhatTheScreenShows)
     person.join();
     EXPECT_NE(terminal.seen().find("settled: nothing was pending"), std::string::npos) << terminal.seen();
     EXPECT_EQ(demo->greetings, 1) << terminal.seen();
+    EXPECT_NE(terminal.seen().find("Hello 王小明"), std::string::npos) << terminal.seen();
     EXPECT_EQ(terminal.seen().find("abcrows"), std::string::npos) << terminal.seen();
 }
 
