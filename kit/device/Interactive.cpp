@@ -1,5 +1,6 @@
 #include "device/Device.h"
 
+#include "device/FileDescriptorStream.h"
 #include "device/LineEditor.h"
 #include "device/ScreenRenderer.h"
 #include "device/Settling.h"
