@@ -7,8 +7,8 @@
 #include "QvKit/UIAlertView+Block.h"
 #include "Storage/QvLog.h"
 
-#include "services/location/BMKMapView.h"
-#include "services/log/DDLogMacros.h"
+#include "services/location/MapLifecycle.h"
+#include "services/log/LogMacros.h"
 #include "ui/UIAlertView.h"
 #include "ui/UINavigationController.h"
 #include "ui/UIScreen.h"
@@ -55,12 +55,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(const std::shared_ptr<UIApplicat
 
 void AppDelegate::applicationWillResignActive(const std::shared_ptr<UIApplication>&)
 {
-    BMKMapView::willBackGround();
+    MapLifecycle::willBackGround();
 }
 
 void AppDelegate::applicationDidBecomeActive(const std::shared_ptr<UIApplication>&)
 {
-    BMKMapView::didForeGround();
+    MapLifecycle::didForeGround();
 }
 
 void AppDelegate::showFirstController()
@@ -131,7 +131,7 @@ std::shared_ptr<UIViewController> AppDelegate::getCurrentController() const
 
 void AppDelegate::handleLogout()
 {
-    DDLogVerbose("handleLogout");
+    logVerbose("handleLogout");
 }
 
 void AppDelegate::showErrorToast(const std::optional<std::string>& text)

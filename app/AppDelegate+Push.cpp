@@ -11,8 +11,8 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UIDevice.h"
-#include "services/banner/JDStatusBarNotification.h"
-#include "services/log/DDLogMacros.h"
+#include "services/banner/StatusBarBanner.h"
+#include "services/log/LogMacros.h"
 #include "ui/UIApplication.h"
 #include "ui/UINavigationController.h"
 #include "ui/UIStoryboard.h"
@@ -56,7 +56,7 @@ const nlohmann::json* member(const nlohmann::json& object, const char* key)
 
 void logUnusable(const char* key, const nlohmann::json& value)
 {
-    DDLogVerbose("push payload value of \"{}\" is not usable and is left out: {}", key,
+    logVerbose("push payload value of \"{}\" is not usable and is left out: {}", key,
         value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
@@ -225,12 +225,12 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const std::sh
 {
     m_deviceToken = QvUtility::stringWithHexBytes(deviceToken);
     // The token identifies this device to the push service: the log only tells that it came.
-    DDLogVerbose("TOKEN String:{}", QvNetworking::maskedSecret(m_deviceToken));
+    logVerbose("TOKEN String:{}", QvNetworking::maskedSecret(m_deviceToken));
 }
 
 void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const std::shared_ptr<UIApplication>&, const NSErrorPtr& error)
 {
-    DDLogVerbose("didFailToRegisterForRemoteNotificationsWithError: {}", error ? error->description() : std::string("(null)"));
+    logVerbose("didFailToRegisterForRemoteNotificationsWithError: {}", error ? error->description() : std::string("(null)"));
 }
 
 void AppDelegate::didReceiveRemoteNotification(const std::shared_ptr<UIApplication>& application, const nlohmann::json& userInfo)
@@ -243,9 +243,9 @@ void AppDelegate::didReceiveRemoteNotification(const std::shared_ptr<UIApplicati
 
 void AppDelegate::handlePushNotification(const nlohmann::json& userInfo, bool isLaunch)
 {
-    DDLogVerbose("get pushuserInfo(isLaunch={} - hasLogin={}):\n{}", isLaunch ? 1 : 0, m_modelSignin ? 1 : 0, printedPayload(userInfo));
+    logVerbose("get pushuserInfo(isLaunch={} - hasLogin={}):\n{}", isLaunch ? 1 : 0, m_modelSignin ? 1 : 0, printedPayload(userInfo));
     if (!userInfo.is_object()) {
-        DDLogVerbose("push payload is not a dictionary and is dropped");
+        logVerbose("push payload is not a dictionary and is dropped");
         return;
     }
     std::shared_ptr<NSObject> model;
@@ -277,7 +277,7 @@ void AppDelegate::doSavePushNotification(const std::shared_ptr<NSObject>& conten
 
 void AppDelegate::handleLoginedAndIntoMainPage()
 {
-    DDLogVerbose("handleLoginedAndIntoMainPage");
+    logVerbose("handleLoginedAndIntoMainPage");
     auto pending = std::move(m_unhandlePushContent);
     const bool opened = m_hasLaunchPushContent;
     m_hasLaunchPushContent = false;
@@ -295,7 +295,7 @@ void AppDelegate::doHandlePushNotification(const std::shared_ptr<NSObject>& cont
         }
         const char* identifier = detailScreenForOrderType(notification->orderType());
         if (!identifier) {
-            DDLogVerbose("push order type {} opens no screen", notification->orderType());
+            logVerbose("push order type {} opens no screen", notification->orderType());
             return;
         }
         auto storyboard = UIStoryboard::storyboardWithName("Order");
@@ -319,8 +319,8 @@ void AppDelegate::doHandlePushNotification(const std::shared_ptr<NSObject>& cont
 
 void AppDelegate::showStatus(const std::optional<std::string>& text)
 {
-    auto show = [text] { JDStatusBarNotification::showWithStatus(text, kBannerDuration, JDStatusBarStyleError); };
-    if (JDStatusBarNotification::isVisible())
+    auto show = [text] { StatusBarBanner::showWithStatus(text, kBannerDuration, StatusBarBannerStyleError); };
+    if (StatusBarBanner::isVisible())
         dispatch_after_main(kBannerWaitWhileVisible, show);
     else
         show();

@@ -5,7 +5,7 @@
 #include "QvKit/QvUtility.h"
 #include "QvKit/UIAlertView+Block.h"
 
-#include "services/log/DDLogMacros.h"
+#include "services/log/LogMacros.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 

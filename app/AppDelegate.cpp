@@ -2,7 +2,7 @@
 
 #include "Models/QvModelPkgBase.h"
 
-#include "services/log/DDLogMacros.h"
+#include "services/log/LogMacros.h"
 #include "ui/UIApplication.h"
 #include "ui/UIWindow.h"
 
@@ -27,7 +27,7 @@ bool AppDelegate::handleNetWorkingError(const std::optional<QvResponse>& respons
 {
     // Callers test the error before the mark, so an error is reported without marking.
     if (error) {
-        DDLogVerbose("net response error:\n{}", error->description());
+        logVerbose("net response error:\n{}", error->description());
         showErrorToast(std::string("未能连接到服务器"));
         return true;
     }
@@ -41,7 +41,7 @@ bool AppDelegate::handleNetWorkingError(const std::optional<QvResponse>& respons
     auto markAndLog = [&] {
         if (head)
             head->setCommonErrorHasHandled(true);
-        DDLogVerbose("net response error({})!", status ? status->stringValue() : std::string("(null)"));
+        logVerbose("net response error({})!", status ? status->stringValue() : std::string("(null)"));
     };
 
     if (status && (statusIs(*status, 301) || statusIs(*status, 304))) {

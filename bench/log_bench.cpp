@@ -2,21 +2,21 @@
 // format and write on their own threads.
 
 #include "Storage/QvLog.h"
-#include "services/log/DDAbstractLogger.h"
-#include "services/log/DDLog.h"
-#include "services/log/DDLogMacros.h"
+#include "services/log/LogSink.h"
+#include "services/log/Log.h"
+#include "services/log/LogMacros.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 // Formats like a real sink, then throws the line away.
-class DiscardLogger final : public DDAbstractLogger {
+class DiscardLogger final : public LogSink {
 public:
     ~DiscardLogger() override { stopWorker(); }
 
 protected:
-    void writeLine(const std::string& line, const DDLogMessage&) override { benchmark::DoNotOptimize(line.data()); }
+    void writeLine(const std::string& line, const LogMessage&) override { benchmark::DoNotOptimize(line.data()); }
 };
 
 // Keeps the sinks' queues short, outside the measured time.
@@ -24,29 +24,29 @@ void drainEvery(benchmark::State& state, int64_t& count)
 {
     if (++count % 4096 == 0) {
         state.PauseTiming();
-        DDLog::flushLog(30.0);
+        Log::flushLog(30.0);
         state.ResumeTiming();
     }
 }
 
 void runLogCalls(benchmark::State& state, int sinks)
 {
-    std::vector<std::shared_ptr<DDAbstractLogger>> loggers;
+    std::vector<std::shared_ptr<LogSink>> loggers;
     auto formatter = std::make_shared<QvLog>();
     for (int i = 0; i < sinks; ++i) {
         auto logger = std::make_shared<DiscardLogger>();
         logger->setLogFormatter(formatter);
-        DDLog::addLogger(logger);
+        Log::addLogger(logger);
         loggers.push_back(logger);
     }
     const std::string url = "http://127.0.0.1:8080/merchant-service/interface/order/getOrderDetailByIdForMerchant.do";
     const std::string envelope = R"({"body":{"orderId":"1024"},"head":{"id":"getOrderDetailByIdForMerchant","token":"****"}})";
     int64_t count = 0;
     for (auto _ : state) {
-        DDLogVerbose("net request====>\nURL:{}\n{}", url, envelope);
+        logVerbose("net request====>\nURL:{}\n{}", url, envelope);
         drainEvery(state, count);
     }
-    DDLog::removeAllLoggers();
+    Log::removeAllLoggers();
 }
 
 void BM_LogCallNoSink(benchmark::State& state) { runLogCalls(state, 0); }
@@ -57,8 +57,8 @@ void BM_LogCallTwoSinksSharedFormatter(benchmark::State& state) { runLogCalls(st
 void BM_QvLogFormatLine(benchmark::State& state)
 {
     QvLog formatter;
-    DDLogMessage message;
-    message.flag = DDLogFlagVerbose;
+    LogMessage message;
+    message.flag = LogFlagVerbose;
     message.message = "handleLoginedAndIntoMainPage";
     message.timestamp = std::chrono::system_clock::now();
     for (auto _ : state)

@@ -10,7 +10,7 @@
 #include "Order/OrderListModel.h"
 
 #include "foundation/NSNumber.h"
-#include "services/model/MTLModelClass.h"
+#include "services/model/MappedModelClass.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -147,7 +147,7 @@ std::shared_ptr<OrderListModel> handList(const json& reply)
     return model;
 }
 
-std::shared_ptr<MTLModel> layerList(const json& reply)
+std::shared_ptr<Model> layerList(const json& reply)
 {
     return OrderListModel::modelClass().modelFromJSON(reply);
 }

@@ -11,7 +11,7 @@
 #include "Storage/QvPersistence.h"
 
 #include "foundation/NSPathUtilities.h"
-#include "services/db/FMDatabase.h"
+#include "services/db/SqlDatabase.h"
 
 #include <nlohmann/json.hpp>
 
@@ -111,7 +111,7 @@ void BM_WrapperInsert(benchmark::State& state)
 {
     const std::string path = freshStore();
     long long id = 0;
-    auto db = FMDatabase::databaseWithPath(path);
+    auto db = SqlDatabase::databaseWithPath(path);
     for (auto _ : state) {
         auto model = message(++id);
         nlohmann::json params = { { "ctimeLong", 0 }, { "ctimeStr", 0 }, { "expireTime", 1435680000000LL }, { "isHandle", 0 },

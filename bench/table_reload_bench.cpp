@@ -10,7 +10,7 @@
 #include "Order/OrderListModel.h"
 #include "Order/QvOrderListViewController.h"
 
-#include "services/model/MTLModelClass.h"
+#include "services/model/MappedModelClass.h"
 #include "ui/UIStoryboard.h"
 #include "ui/UITableView.h"
 

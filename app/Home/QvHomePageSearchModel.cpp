@@ -1,10 +1,10 @@
 #include "Home/QvHomePageSearchModel.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvHomePageSearchModel)
+MAPPED_MODEL_IMPLEMENTATION(QvHomePageSearchModel)
 
-void QvHomePageSearchModel::declareProperties(MTLPropertyList& properties)
+void QvHomePageSearchModel::declareProperties(ModelPropertyList& properties)
 {
     properties.add("items", &QvHomePageSearchModel::m_items);
 }

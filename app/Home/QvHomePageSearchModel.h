@@ -10,10 +10,10 @@
 #include <vector>
 
 class QvHomePageSearchModel : public QvModelPkgBase {
-    MTL_MODEL(QvHomePageSearchModel, QvModelPkgBase)
+    MAPPED_MODEL(QvHomePageSearchModel, QvModelPkgBase)
 
     // Its one entry directly, without the base table: `head` falls to the name rule.
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey() { return MTLKeyPaths { { "items", "items" } }; }
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey() { return KeyPaths { { "items", "items" } }; }
 
     QV_PROPERTY(std::optional<std::vector<std::string>>, items, setItems)
 };

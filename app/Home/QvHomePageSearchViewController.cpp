@@ -9,7 +9,7 @@
 #include "foundation/NSFileManager.h"
 #include "foundation/NSNumber.h"
 #include "foundation/NSPathUtilities.h"
-#include "services/log/DDLogMacros.h"
+#include "services/log/LogMacros.h"
 #include "services/model/NSKeyedArchiver.h"
 #include "services/model/NSKeyedUnarchiver.h"
 #include "ui/UILabel.h"
@@ -73,11 +73,11 @@ const std::vector<std::string>& QvHomePageSearchViewController::searchHistory()
         NSFileManager::defaultManager().createDirectoryAtPath(historyFolderPath(), true);
         auto path = historyFilePath();
         if (!sysUserIdText())
-            DDLogVerbose("search history of an operator without a numeric sysUserId goes to {}", path);
+            logVerbose("search history of an operator without a numeric sysUserId goes to {}", path);
         m_history = NSKeyedUnarchiver::unarchiveObjectWithFile<QvHomePageSearchModel>(path);
         // An unreadable file counts as no history; the next change writes a readable one over it.
         if (!m_history && NSFileManager::defaultManager().fileExistsAtPath(path))
-            DDLogVerbose("search history file {} is not a readable history; starting empty", path);
+            logVerbose("search history file {} is not a readable history; starting empty", path);
     }
     if (!m_history)
         m_history = std::make_shared<QvHomePageSearchModel>();
@@ -107,7 +107,7 @@ void QvHomePageSearchViewController::clearSearchHistory()
 void QvHomePageSearchViewController::saveHistory()
 {
     if (!NSKeyedArchiver::archiveRootObject(m_history, historyFilePath()))
-        DDLogVerbose("search history not written to {}", historyFilePath());
+        logVerbose("search history not written to {}", historyFilePath());
 }
 
 void QvHomePageSearchViewController::reloadTable()

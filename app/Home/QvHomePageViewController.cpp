@@ -14,9 +14,9 @@
 
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSNumber.h"
-#include "services/log/DDLogMacros.h"
-#include "services/refresh/MJRefreshNormalHeader.h"
-#include "services/refresh/UIScrollView+MJRefresh.h"
+#include "services/log/LogMacros.h"
+#include "services/refresh/RefreshNormalHeader.h"
+#include "services/refresh/UIScrollView+Refresh.h"
 #include "ui/UIImage.h"
 #include "ui/UIImageView.h"
 #include "ui/UILabel.h"
@@ -97,16 +97,16 @@ void QvHomePageViewController::viewDidLoad()
 
     auto collection = ibCollection();
     if (!collection) {
-        DDLogVerbose("home page without its collection view");
+        logVerbose("home page without its collection view");
         return;
     }
     std::weak_ptr<QvHomePageViewController> weakScreen = weakSelf<QvHomePageViewController>();
-    auto header = MJRefreshNormalHeader::headerWithRefreshingBlock([weakScreen] {
+    auto header = RefreshNormalHeader::headerWithRefreshingBlock([weakScreen] {
         if (auto screen = weakScreen.lock())
             screen->requestMainPageInfo();
     });
     header->lastUpdatedTimeLabel()->setHidden(true);
-    setMj_header(*collection, header);
+    setRefreshHeader(*collection, header);
     header->beginRefreshing();
 }
 
@@ -151,14 +151,14 @@ void QvHomePageViewController::viewWillAppear(bool animated)
     auto observer = NSNotificationCenter::defaultCenter().addObserverForName("order", nullptr, NSOperationQueue::mainQueue(),
         [screen](const NSNotification&) {
             auto collection = screen->ibCollection();
-            if (auto header = collection ? mj_header(*collection) : nullptr)
+            if (auto header = collection ? refreshHeader(*collection) : nullptr)
                 header->beginRefreshing();
         });
     QvBaseController::setPushContentObserver(*this, observer);
 
     // While the refresh begun by viewDidLoad is still pending this posts nothing more.
     auto collection = ibCollection();
-    if (auto header = collection ? mj_header(*collection) : nullptr)
+    if (auto header = collection ? refreshHeader(*collection) : nullptr)
         header->beginRefreshing();
 }
 
@@ -183,13 +183,13 @@ void QvHomePageViewController::requestMainPageInfo()
             if (!screen)
                 return;
             auto collection = screen->ibCollection();
-            if (auto header = collection ? mj_header(*collection) : nullptr)
+            if (auto header = collection ? refreshHeader(*collection) : nullptr)
                 header->endRefreshing();
             if (!QvResponseIsUsable(response, error))
                 return;
             auto info = std::dynamic_pointer_cast<QvModelMainPageInfo>(response->result);
             if (!info) {
-                DDLogVerbose("counts reply without its model");
+                logVerbose("counts reply without its model");
                 return;
             }
             screen->dataChangeMainPageInfo(info);

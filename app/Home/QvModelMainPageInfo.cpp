@@ -1,20 +1,20 @@
 #include "Home/QvModelMainPageInfo.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvModelMainPageInfo)
+MAPPED_MODEL_IMPLEMENTATION(QvModelMainPageInfo)
 
-void QvModelMainPageInfo::declareProperties(MTLPropertyList& properties)
+void QvModelMainPageInfo::declareProperties(ModelPropertyList& properties)
 {
     properties.add("menuList", &QvModelMainPageInfo::m_menuList, menuListJSONTransformer);
 }
 
-std::optional<MTLKeyPaths> QvModelMainPageInfo::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvModelMainPageInfo::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({ { "menuList", "body.menuList" } });
 }
 
-MTLValueTransformerPtr QvModelMainPageInfo::menuListJSONTransformer()
+ValueTransformerPtr QvModelMainPageInfo::menuListJSONTransformer()
 {
-    return MTLJSONAdapter::arrayTransformerWithModelClass(QvModelMainPageInfoItem::modelClass());
+    return JsonAdapter::arrayTransformerWithModelClass(QvModelMainPageInfoItem::modelClass());
 }

@@ -5,17 +5,17 @@
 #include "Home/QvModelMainPageInfoItem.h"
 #include "Models/QvModelPkgBase.h"
 
-#include "services/model/MTLValueTransformer.h"
+#include "services/model/ValueTransformer.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QvModelMainPageInfo : public QvModelPkgBase {
-    MTL_MODEL(QvModelMainPageInfo, QvModelPkgBase)
+    MAPPED_MODEL(QvModelMainPageInfo, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
-    static MTLValueTransformerPtr menuListJSONTransformer();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static ValueTransformerPtr menuListJSONTransformer();
 
     const std::optional<std::vector<std::shared_ptr<QvModelMainPageInfoItem>>>& menuList() const { return m_menuList; }
 

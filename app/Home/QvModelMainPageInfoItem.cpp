@@ -1,18 +1,18 @@
 #include "Home/QvModelMainPageInfoItem.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvModelMainPageInfoItem)
+MAPPED_MODEL_IMPLEMENTATION(QvModelMainPageInfoItem)
 
-void QvModelMainPageInfoItem::declareProperties(MTLPropertyList& properties)
+void QvModelMainPageInfoItem::declareProperties(ModelPropertyList& properties)
 {
     properties.add("menuId", &QvModelMainPageInfoItem::m_menuId);
     properties.add("orderCount", &QvModelMainPageInfoItem::m_orderCount);
 }
 
-std::optional<MTLKeyPaths> QvModelMainPageInfoItem::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvModelMainPageInfoItem::JSONKeyPathsByPropertyKey()
 {
-    return MTLKeyPaths {
+    return KeyPaths {
         { "menuId", "menuId" },
         { "orderCount", "orderCount" },
     };

@@ -7,9 +7,9 @@
 #include <optional>
 
 class QvModelMainPageInfoItem : public QvModelBase {
-    MTL_MODEL(QvModelMainPageInfoItem, QvModelBase)
+    MAPPED_MODEL(QvModelMainPageInfoItem, QvModelBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     std::int64_t menuId() const { return m_menuId; }
     std::int64_t orderCount() const { return m_orderCount; }

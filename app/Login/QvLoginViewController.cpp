@@ -7,7 +7,7 @@
 #include "QvKit/QvUtility.h"
 #include "QvKit/UITextField+MaxLength.h"
 
-#include "services/log/DDLogMacros.h"
+#include "services/log/LogMacros.h"
 #include "ui/UINavigationController.h"
 #include "ui/UIStoryboard.h"
 #include "ui/UITextField.h"
@@ -68,7 +68,7 @@ void QvLoginViewController::actionLogin(const std::shared_ptr<UIControl>&)
             return;
         auto signin = std::dynamic_pointer_cast<QvModelSignin>(response->result);
         if (!signin) {
-            DDLogVerbose("signin reply without a sign-in model");
+            logVerbose("signin reply without a sign-in model");
             return;
         }
         // The home page reads the operator as it loads, and its first request must carry the

@@ -1,16 +1,16 @@
 #include "Models/ErrorResponse.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(ErrorResponse)
+MAPPED_MODEL_IMPLEMENTATION(ErrorResponse)
 
-void ErrorResponse::declareProperties(MTLPropertyList& properties)
+void ErrorResponse::declareProperties(ModelPropertyList& properties)
 {
     properties.add("statusCode", &ErrorResponse::m_statusCode);
     properties.add("message", &ErrorResponse::m_message);
 }
 
-std::optional<MTLKeyPaths> ErrorResponse::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> ErrorResponse::JSONKeyPathsByPropertyKey()
 {
-    return MTLKeyPaths { { "statusCode", "status_code" }, { "message", "message" } };
+    return KeyPaths { { "statusCode", "status_code" }, { "message", "message" } };
 }

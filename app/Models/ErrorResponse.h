@@ -1,17 +1,17 @@
 #pragma once
 // The model of an HTTP error body.
 
-#include "services/model/MTLModel.h"
+#include "services/model/Model.h"
 
 #include "foundation/NSNumber.h"
 
 #include <optional>
 #include <string>
 
-class ErrorResponse : public MTLModel {
-    MTL_MODEL(ErrorResponse, MTLModel)
+class ErrorResponse : public Model {
+    MAPPED_MODEL(ErrorResponse, Model)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     const std::optional<NSNumber>& statusCode() const { return m_statusCode; }
     const std::optional<std::string>& message() const { return m_message; }

@@ -1,10 +1,10 @@
 #include "Models/QvModeCheckUpdateVersionInfo.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvModeCheckUpdateVersionInfo)
+MAPPED_MODEL_IMPLEMENTATION(QvModeCheckUpdateVersionInfo)
 
-void QvModeCheckUpdateVersionInfo::declareProperties(MTLPropertyList& properties)
+void QvModeCheckUpdateVersionInfo::declareProperties(ModelPropertyList& properties)
 {
     properties.add("versionNo", &QvModeCheckUpdateVersionInfo::m_versionNo);
     properties.add("downloadUrl", &QvModeCheckUpdateVersionInfo::m_downloadUrl);

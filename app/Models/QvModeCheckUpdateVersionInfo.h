@@ -8,7 +8,7 @@
 #include <string>
 
 class QvModeCheckUpdateVersionInfo : public QvModelBase {
-    MTL_MODEL(QvModeCheckUpdateVersionInfo, QvModelBase)
+    MAPPED_MODEL(QvModeCheckUpdateVersionInfo, QvModelBase)
 
     const std::optional<std::string>& versionNo() const { return m_versionNo; }
     const std::optional<std::string>& downloadUrl() const { return m_downloadUrl; }

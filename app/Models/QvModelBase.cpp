@@ -1,12 +1,12 @@
 #include "Models/QvModelBase.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
 #include "foundation/NSDateFormatter.h"
 
-MTL_MODEL_IMPLEMENTATION(QvModelBase)
+MAPPED_MODEL_IMPLEMENTATION(QvModelBase)
 
-void QvModelBase::declareProperties(MTLPropertyList&) { }
+void QvModelBase::declareProperties(ModelPropertyList&) { }
 
 std::shared_ptr<NSDateFormatter> QvModelBase::classDateFormatter()
 {

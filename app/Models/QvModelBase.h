@@ -2,17 +2,17 @@
 // The base of the application's JSON models (all but ErrorResponse). It has no key table, so a
 // class that adds none maps each property from the JSON member of its own name.
 
-#include "services/model/MTLModel.h"
+#include "services/model/Model.h"
 
 #include <memory>
 #include <optional>
 
 class NSDateFormatter;
 
-class QvModelBase : public MTLModel {
-    MTL_MODEL(QvModelBase, MTLModel)
+class QvModelBase : public Model {
+    MAPPED_MODEL(QvModelBase, Model)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey() { return std::nullopt; }
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey() { return std::nullopt; }
 
     // The class operation `dateFormatter` (C++ can't give it the property's name): a new
     // formatter on each call with the pattern "yyyy-MM-dd HH:mm:ss.S". Nothing calls it;

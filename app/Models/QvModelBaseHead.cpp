@@ -1,10 +1,10 @@
 #include "Models/QvModelBaseHead.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvModelBaseHead)
+MAPPED_MODEL_IMPLEMENTATION(QvModelBaseHead)
 
-void QvModelBaseHead::declareProperties(MTLPropertyList& properties)
+void QvModelBaseHead::declareProperties(ModelPropertyList& properties)
 {
     properties.add("status", &QvModelBaseHead::m_status);
     properties.add("exception", &QvModelBaseHead::m_exception);
@@ -16,9 +16,9 @@ void QvModelBaseHead::declareProperties(MTLPropertyList& properties)
     properties.add("commonErrorHasHandled", &QvModelBaseHead::m_commonErrorHasHandled);
 }
 
-std::optional<MTLKeyPaths> QvModelBaseHead::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvModelBaseHead::JSONKeyPathsByPropertyKey()
 {
-    return MTLKeyPaths {
+    return KeyPaths {
         { "status", "status" },
         { "exception", "exception" },
         { "version", "version" },

@@ -10,9 +10,9 @@
 #include <string>
 
 class QvModelBaseHead : public QvModelBase {
-    MTL_MODEL(QvModelBaseHead, QvModelBase)
+    MAPPED_MODEL(QvModelBaseHead, QvModelBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     const std::optional<NSNumber>& status() const { return m_status; }
     const std::optional<std::string>& exception() const { return m_exception; }

@@ -1,17 +1,17 @@
 #include "Models/QvModelCheckUpdate.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvModelCheckUpdate)
+MAPPED_MODEL_IMPLEMENTATION(QvModelCheckUpdate)
 
-void QvModelCheckUpdate::declareProperties(MTLPropertyList& properties)
+void QvModelCheckUpdate::declareProperties(ModelPropertyList& properties)
 {
     properties.add("isForce", &QvModelCheckUpdate::m_isForce);
     properties.add("hasNewVersion", &QvModelCheckUpdate::m_hasNewVersion);
     properties.add("versionInfo", &QvModelCheckUpdate::m_versionInfo, versionInfoJSONTransformer);
 }
 
-std::optional<MTLKeyPaths> QvModelCheckUpdate::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvModelCheckUpdate::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "isForce", "body.isForce" },
@@ -20,7 +20,7 @@ std::optional<MTLKeyPaths> QvModelCheckUpdate::JSONKeyPathsByPropertyKey()
     });
 }
 
-MTLValueTransformerPtr QvModelCheckUpdate::versionInfoJSONTransformer()
+ValueTransformerPtr QvModelCheckUpdate::versionInfoJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvModeCheckUpdateVersionInfo::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvModeCheckUpdateVersionInfo::modelClass());
 }

@@ -5,16 +5,16 @@
 #include "Models/QvModeCheckUpdateVersionInfo.h"
 #include "Models/QvModelPkgBase.h"
 
-#include "services/model/MTLValueTransformer.h"
+#include "services/model/ValueTransformer.h"
 
 #include <memory>
 #include <optional>
 
 class QvModelCheckUpdate : public QvModelPkgBase {
-    MTL_MODEL(QvModelCheckUpdate, QvModelPkgBase)
+    MAPPED_MODEL(QvModelCheckUpdate, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
-    static MTLValueTransformerPtr versionInfoJSONTransformer();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static ValueTransformerPtr versionInfoJSONTransformer();
 
     bool isForce() const { return m_isForce; }
     bool hasNewVersion() const { return m_hasNewVersion; }

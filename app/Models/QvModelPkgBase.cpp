@@ -1,15 +1,15 @@
 #include "Models/QvModelPkgBase.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvModelPkgBase)
+MAPPED_MODEL_IMPLEMENTATION(QvModelPkgBase)
 
-void QvModelPkgBase::declareProperties(MTLPropertyList& properties)
+void QvModelPkgBase::declareProperties(ModelPropertyList& properties)
 {
     properties.add("head", &QvModelPkgBase::m_head, headJSONTransformer);
 }
 
-MTLValueTransformerPtr QvModelPkgBase::headJSONTransformer()
+ValueTransformerPtr QvModelPkgBase::headJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvModelBaseHead::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvModelBaseHead::modelClass());
 }

@@ -8,15 +8,15 @@
 #include "Models/QvModelBase.h"
 #include "Models/QvModelBaseHead.h"
 
-#include "services/model/MTLValueTransformer.h"
+#include "services/model/ValueTransformer.h"
 
 #include <memory>
 #include <type_traits>
 
 class QvModelPkgBase : public QvModelBase {
-    MTL_MODEL(QvModelPkgBase, QvModelBase)
+    MAPPED_MODEL(QvModelPkgBase, QvModelBase)
 
-    static MTLKeyPaths JSONKeyPathsByPropertyKeyBase() { return { { "head", "head" } }; }
+    static KeyPaths JSONKeyPathsByPropertyKeyBase() { return { { "head", "head" } }; }
 
     // A new table: the receiving class's base table with `entries` over it. The base table is
     // never changed. The receiver is the class that asks, which names itself:
@@ -24,17 +24,17 @@ class QvModelPkgBase : public QvModelBase {
     // so that a class supplying another base table (and every class below it) gets its own.
     // There is no default: a default receiver would quietly read this class's table.
     template<typename Receiver = void>
-    static MTLKeyPaths ExtendJSONKeyPathsByPropertyKey(const MTLKeyPaths& entries)
+    static KeyPaths ExtendJSONKeyPathsByPropertyKey(const KeyPaths& entries)
     {
         static_assert(!std::is_void_v<Receiver>, "name the receiving class: ExtendJSONKeyPathsByPropertyKey<Self>({ ... })");
         static_assert(std::is_base_of_v<QvModelPkgBase, Receiver>, "the receiver of ExtendJSONKeyPathsByPropertyKey is a QvModelPkgBase");
-        MTLKeyPaths table = Receiver::JSONKeyPathsByPropertyKeyBase();
+        KeyPaths table = Receiver::JSONKeyPathsByPropertyKeyBase();
         for (const auto& [key, path] : entries)
             table.insert_or_assign(key, path);
         return table;
     }
 
-    static MTLValueTransformerPtr headJSONTransformer();
+    static ValueTransformerPtr headJSONTransformer();
 
     const std::shared_ptr<QvModelBaseHead>& head() const { return m_head; }
 

@@ -1,10 +1,10 @@
 #include "Models/QvModelPushMessage.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvModelPushMessage)
+MAPPED_MODEL_IMPLEMENTATION(QvModelPushMessage)
 
-void QvModelPushMessage::declareProperties(MTLPropertyList& properties)
+void QvModelPushMessage::declareProperties(ModelPropertyList& properties)
 {
     properties.add("messageId", &QvModelPushMessage::m_messageId);
     properties.add("messageTitle", &QvModelPushMessage::m_messageTitle);
@@ -23,9 +23,9 @@ void QvModelPushMessage::declareProperties(MTLPropertyList& properties)
     properties.add("isHandle", &QvModelPushMessage::m_isHandle);
 }
 
-std::optional<MTLKeyPaths> QvModelPushMessage::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvModelPushMessage::JSONKeyPathsByPropertyKey()
 {
-    return MTLKeyPaths {
+    return KeyPaths {
         { "messageId", "messageId" },
         { "messageTitle", "messageTitle" },
         { "messageType", "messageType" },

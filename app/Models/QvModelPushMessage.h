@@ -10,10 +10,10 @@
 #include <string>
 
 class QvModelPushMessage : public QvModelBase {
-    MTL_MODEL(QvModelPushMessage, QvModelBase)
+    MAPPED_MODEL(QvModelPushMessage, QvModelBase)
 
     // Each of the fifteen properties from the key (and column) of its own name.
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     using Text = std::optional<std::string>;
     using Number = std::optional<NSNumber>;

@@ -1,10 +1,10 @@
 #include "Models/QvModelPushNotification.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvModelPushNotification)
+MAPPED_MODEL_IMPLEMENTATION(QvModelPushNotification)
 
-void QvModelPushNotification::declareProperties(MTLPropertyList& properties)
+void QvModelPushNotification::declareProperties(ModelPropertyList& properties)
 {
     properties.add("messageTitle", &QvModelPushNotification::m_messageTitle);
     properties.add("messageId", &QvModelPushNotification::m_messageId);

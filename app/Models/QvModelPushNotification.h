@@ -10,7 +10,7 @@
 #include <string>
 
 class QvModelPushNotification : public QvModelBase {
-    MTL_MODEL(QvModelPushNotification, QvModelBase)
+    MAPPED_MODEL(QvModelPushNotification, QvModelBase)
 
     using Text = std::optional<std::string>;
 

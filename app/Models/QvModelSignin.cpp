@@ -1,10 +1,10 @@
 #include "Models/QvModelSignin.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvModelSignin)
+MAPPED_MODEL_IMPLEMENTATION(QvModelSignin)
 
-void QvModelSignin::declareProperties(MTLPropertyList& properties)
+void QvModelSignin::declareProperties(ModelPropertyList& properties)
 {
     properties.add("token", &QvModelSignin::m_token);
     properties.add("store", &QvModelSignin::m_store, storeJSONTransformer);
@@ -15,7 +15,7 @@ void QvModelSignin::declareProperties(MTLPropertyList& properties)
     properties.add("operationList", &QvModelSignin::m_operationList, operationListJSONTransformer);
 }
 
-std::optional<MTLKeyPaths> QvModelSignin::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvModelSignin::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "token", "body.token" },
@@ -28,22 +28,22 @@ std::optional<MTLKeyPaths> QvModelSignin::JSONKeyPathsByPropertyKey()
     });
 }
 
-MTLValueTransformerPtr QvModelSignin::storeJSONTransformer()
+ValueTransformerPtr QvModelSignin::storeJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvModelSigninStore::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvModelSigninStore::modelClass());
 }
 
-MTLValueTransformerPtr QvModelSignin::sysUserJSONTransformer()
+ValueTransformerPtr QvModelSignin::sysUserJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvModelSigninUser::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvModelSigninUser::modelClass());
 }
 
-MTLValueTransformerPtr QvModelSignin::merchantJSONTransformer()
+ValueTransformerPtr QvModelSignin::merchantJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvModelSigninMerchant::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvModelSigninMerchant::modelClass());
 }
 
-MTLValueTransformerPtr QvModelSignin::operationListJSONTransformer()
+ValueTransformerPtr QvModelSignin::operationListJSONTransformer()
 {
-    return MTLJSONAdapter::arrayTransformerWithModelClass(QvModelSigninOperation::modelClass());
+    return JsonAdapter::arrayTransformerWithModelClass(QvModelSigninOperation::modelClass());
 }

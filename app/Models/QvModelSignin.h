@@ -8,7 +8,7 @@
 #include "Models/QvModelSigninStore.h"
 #include "Models/QvModelSigninUser.h"
 
-#include "services/model/MTLValueTransformer.h"
+#include "services/model/ValueTransformer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,13 +18,13 @@
 #include <vector>
 
 class QvModelSignin : public QvModelPkgBase {
-    MTL_MODEL(QvModelSignin, QvModelPkgBase)
+    MAPPED_MODEL(QvModelSignin, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
-    static MTLValueTransformerPtr storeJSONTransformer();
-    static MTLValueTransformerPtr sysUserJSONTransformer();
-    static MTLValueTransformerPtr merchantJSONTransformer();
-    static MTLValueTransformerPtr operationListJSONTransformer();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static ValueTransformerPtr storeJSONTransformer();
+    static ValueTransformerPtr sysUserJSONTransformer();
+    static ValueTransformerPtr merchantJSONTransformer();
+    static ValueTransformerPtr operationListJSONTransformer();
 
     const std::optional<std::string>& token() const { return m_token; }
     const std::shared_ptr<QvModelSigninStore>& store() const { return m_store; }

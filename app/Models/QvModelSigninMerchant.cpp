@@ -1,19 +1,19 @@
 #include "Models/QvModelSigninMerchant.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvModelSigninMerchant)
+MAPPED_MODEL_IMPLEMENTATION(QvModelSigninMerchant)
 
-void QvModelSigninMerchant::declareProperties(MTLPropertyList& properties)
+void QvModelSigninMerchant::declareProperties(ModelPropertyList& properties)
 {
     properties.add("merchantId", &QvModelSigninMerchant::m_merchantId);
     properties.add("name", &QvModelSigninMerchant::m_name);
     properties.add("logo", &QvModelSigninMerchant::m_logo);
 }
 
-std::optional<MTLKeyPaths> QvModelSigninMerchant::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvModelSigninMerchant::JSONKeyPathsByPropertyKey()
 {
-    return MTLKeyPaths {
+    return KeyPaths {
         { "merchantId", "merchantId" },
         { "name", "name" },
         { "logo", "logo" },

@@ -9,9 +9,9 @@
 #include <string>
 
 class QvModelSigninMerchant : public QvModelBase {
-    MTL_MODEL(QvModelSigninMerchant, QvModelBase)
+    MAPPED_MODEL(QvModelSigninMerchant, QvModelBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     const std::optional<NSNumber>& merchantId() const { return m_merchantId; }
     const std::optional<std::string>& name() const { return m_name; }

@@ -1,18 +1,18 @@
 #include "Models/QvModelSigninOperation.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvModelSigninOperation)
+MAPPED_MODEL_IMPLEMENTATION(QvModelSigninOperation)
 
-void QvModelSigninOperation::declareProperties(MTLPropertyList& properties)
+void QvModelSigninOperation::declareProperties(ModelPropertyList& properties)
 {
     properties.add("code", &QvModelSigninOperation::m_code);
     properties.add("name", &QvModelSigninOperation::m_name);
 }
 
-std::optional<MTLKeyPaths> QvModelSigninOperation::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvModelSigninOperation::JSONKeyPathsByPropertyKey()
 {
-    return MTLKeyPaths {
+    return KeyPaths {
         { "code", "code" },
         { "name", "name" },
     };

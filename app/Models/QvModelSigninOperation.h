@@ -8,9 +8,9 @@
 #include <string>
 
 class QvModelSigninOperation : public QvModelBase {
-    MTL_MODEL(QvModelSigninOperation, QvModelBase)
+    MAPPED_MODEL(QvModelSigninOperation, QvModelBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     const std::optional<std::string>& code() const { return m_code; }
     const std::optional<std::string>& name() const { return m_name; }

@@ -1,19 +1,19 @@
 #include "Models/QvModelSigninStore.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvModelSigninStore)
+MAPPED_MODEL_IMPLEMENTATION(QvModelSigninStore)
 
-void QvModelSigninStore::declareProperties(MTLPropertyList& properties)
+void QvModelSigninStore::declareProperties(ModelPropertyList& properties)
 {
     properties.add("storeId", &QvModelSigninStore::m_storeId);
     properties.add("name", &QvModelSigninStore::m_name);
     properties.add("logo", &QvModelSigninStore::m_logo);
 }
 
-std::optional<MTLKeyPaths> QvModelSigninStore::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvModelSigninStore::JSONKeyPathsByPropertyKey()
 {
-    return MTLKeyPaths {
+    return KeyPaths {
         { "storeId", "storeId" },
         { "name", "name" },
         { "logo", "logo" },

@@ -9,9 +9,9 @@
 #include <string>
 
 class QvModelSigninStore : public QvModelBase {
-    MTL_MODEL(QvModelSigninStore, QvModelBase)
+    MAPPED_MODEL(QvModelSigninStore, QvModelBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     const std::optional<NSNumber>& storeId() const { return m_storeId; }
     const std::optional<std::string>& name() const { return m_name; }

@@ -1,19 +1,19 @@
 #include "Models/QvModelSigninUser.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvModelSigninUser)
+MAPPED_MODEL_IMPLEMENTATION(QvModelSigninUser)
 
-void QvModelSigninUser::declareProperties(MTLPropertyList& properties)
+void QvModelSigninUser::declareProperties(ModelPropertyList& properties)
 {
     properties.add("name", &QvModelSigninUser::m_name);
     properties.add("fullName", &QvModelSigninUser::m_fullName);
     properties.add("sysUserId", &QvModelSigninUser::m_sysUserId);
 }
 
-std::optional<MTLKeyPaths> QvModelSigninUser::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvModelSigninUser::JSONKeyPathsByPropertyKey()
 {
-    return MTLKeyPaths {
+    return KeyPaths {
         { "name", "name" },
         { "fullName", "fullName" },
         { "sysUserId", "sysUserId" },

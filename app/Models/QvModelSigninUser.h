@@ -10,9 +10,9 @@
 #include <string>
 
 class QvModelSigninUser : public QvModelBase {
-    MTL_MODEL(QvModelSigninUser, QvModelBase)
+    MAPPED_MODEL(QvModelSigninUser, QvModelBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     const std::optional<std::string>& name() const { return m_name; }
     const std::optional<std::string>& fullName() const { return m_fullName; }

@@ -14,10 +14,10 @@
 
 #include "foundation/NSFileManager.h"
 #include "foundation/NSPathUtilities.h"
-#include "services/http/AFJSONRequestSerializer.h"
-#include "services/http/AFNetworkReachabilityManager.h"
-#include "services/log/DDLogMacros.h"
-#include "services/model/MTLModelClass.h"
+#include "services/http/JsonRequestSerializer.h"
+#include "services/http/Reachability.h"
+#include "services/log/LogMacros.h"
+#include "services/model/MappedModelClass.h"
 #include "services/model/NSKeyedArchiver.h"
 #include "services/model/NSKeyedUnarchiver.h"
 
@@ -38,7 +38,7 @@ std::string printedJSON(const nlohmann::json& value)
     return value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string printedTable(const OVCHTTPSessionManager::ModelClassTable& table)
+std::string printedTable(const ModelHttpClient::ModelClassTable& table)
 {
     std::string text = "{\n";
     for (const auto& [path, modelClass] : table)
@@ -66,7 +66,7 @@ std::shared_ptr<QvModelBaseHead> headOf(const QvResponse& response)
 }
 
 QvNetworking::QvNetworking(std::string baseURLString)
-    : OVCHTTPSessionManager(baseURLString)
+    : ModelHttpClient(baseURLString)
     , m_baseURLString(std::move(baseURLString))
 {
 }
@@ -93,9 +93,9 @@ std::shared_ptr<QvNetworking> QvNetworking::create()
         NSFileManager::defaultManager().createDirectoryAtPath(folder, true, std::nullopt, nullptr);
 
     std::optional<std::string> url = QvSetting::url();
-    DDLogVerbose("net create client with base url({})", url.value_or("(null)"));
-    auto client = OVCHTTPSessionManager::create<QvNetworking>(url.value_or(""));
-    client->setRequestSerializer(AFJSONRequestSerializer::serializer());
+    logVerbose("net create client with base url({})", url.value_or("(null)"));
+    auto client = ModelHttpClient::create<QvNetworking>(url.value_or(""));
+    client->setRequestSerializer(JsonRequestSerializer::serializer());
     client->setToken(std::string());
     client->m_header = {
         { "token", "" },
@@ -110,15 +110,15 @@ std::shared_ptr<QvNetworking> QvNetworking::create()
 
 void QvNetworking::startReachabilityLogging()
 {
-    auto reachability = AFNetworkReachabilityManager::sharedManager();
-    reachability->setReachabilityStatusChangeBlock([](AFNetworkReachabilityStatus status) {
-        DDLogVerbose("net status={}", static_cast<long>(status));
+    auto reachability = Reachability::sharedManager();
+    reachability->setReachabilityStatusChangeBlock([](ReachabilityStatus status) {
+        logVerbose("net status={}", static_cast<long>(status));
     });
     reachability->startMonitoring();
 }
 
 // One line per request path: the model class its successful replies are mapped to.
-OVCHTTPSessionManager::ModelClassTable QvNetworking::modelClassesByResourcePath() const
+ModelHttpClient::ModelClassTable QvNetworking::modelClassesByResourcePath() const
 {
     ModelClassTable table {
         { "merchant-service/interface/version/checkUpdate.do", &QvModelCheckUpdate::modelClass() },
@@ -134,7 +134,7 @@ OVCHTTPSessionManager::ModelClassTable QvNetworking::modelClassesByResourcePath(
         { "merchant-service/interface/order/getMerchantExpressList.do", &QvdeliverCompanyModel::modelClass() },
         { "merchant-service/interface/order/doDeliver.do", &QvModelPkgBase::modelClass() },
     };
-    DDLogVerbose("net set map\n{}", printedTable(table));
+    logVerbose("net set map\n{}", printedTable(table));
     return table;
 }
 
@@ -145,7 +145,7 @@ const ModelClass* QvNetworking::errorModelClass() const
 
 void QvNetworking::setToken(const std::optional<std::string>& token)
 {
-    DDLogVerbose("net set token({})", maskedSecret(token));
+    logVerbose("net set token({})", maskedSecret(token));
     if (!m_header.is_object())
         return;
     if (token)
@@ -173,10 +173,10 @@ std::shared_ptr<NSURLSessionDataTask> QvNetworking::POST(const std::optional<std
     const std::string printed = printedEnvelope(envelope);
 
     if (cached && completion) {
-        DDLogVerbose("net cache response====>\nURL:{}\n{}", cleanedDescription(cached->description()), printed);
+        logVerbose("net cache response====>\nURL:{}\n{}", cleanedDescription(cached->description()), printed);
         completion(cached, nullptr);
     }
-    DDLogVerbose("net request====>\nURL:{}\n{}", URLString, printed);
+    logVerbose("net request====>\nURL:{}\n{}", URLString, printed);
 
     auto onReply = [name, needCache, cached, printed, completion = std::move(completion)](const std::optional<QvResponse>& response, NSErrorPtr error) {
         bool handled = false;
@@ -185,13 +185,13 @@ std::shared_ptr<NSURLSessionDataTask> QvNetworking::POST(const std::optional<std
         if (cached && response && isEqualResponse(*response, *cached))
             return;
         if (completion) {
-            DDLogVerbose("net cache response====>\nURL:{}\n{}", cleanedDescription(response ? response->description() : std::string("(null)")), printed);
+            logVerbose("net cache response====>\nURL:{}\n{}", cleanedDescription(response ? response->description() : std::string("(null)")), printed);
             completion(response, error);
         }
         if (needCache && !handled && response)
             writeCachedResponse(*response, name);
     };
-    return OVCHTTPSessionManager::POST(URLString, envelope, std::move(onReply));
+    return ModelHttpClient::POST(URLString, envelope, std::move(onReply));
 }
 
 bool QvNetworking::needCacheWithInterfaceName(const std::string& interfaceName)

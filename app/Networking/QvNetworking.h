@@ -12,7 +12,7 @@
 
 #include "Networking/QvResponse.h"
 
-#include "services/http/OVCHTTPSessionManager.h"
+#include "services/http/ModelHttpClient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,8 +23,8 @@
 
 using QvNetworkingCompletion = std::function<void(const std::optional<QvResponse>& response, NSErrorPtr error)>;
 
-class QvNetworking : public OVCHTTPSessionManager {
-    friend class OVCHTTPSessionManager;
+class QvNetworking : public ModelHttpClient {
+    friend class ModelHttpClient;
 
 public:
     // The process-wide client, created on the first call.

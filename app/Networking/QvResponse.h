@@ -2,9 +2,9 @@
 // The reply object the HTTP client layer hands to completions and to the central error hook.
 
 #include "foundation/NSError.h"
-#include "services/http/OVCResponse.h"
+#include "services/http/HttpResponse.h"
 
-using QvResponse = OVCResponse;
+using QvResponse = HttpResponse;
 
 #include "Models/QvModelPkgBase.h"
 

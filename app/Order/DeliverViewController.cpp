@@ -7,7 +7,7 @@
 #include "QvKit/QvZbarService.h"
 
 #include "foundation/NSLog.h"
-#include "services/log/DDLogMacros.h"
+#include "services/log/LogMacros.h"
 #include "ui/NSLayoutConstraint.h"
 #include "ui/UINavigationController.h"
 #include "ui/UIStoryboardSegue.h"
@@ -155,12 +155,12 @@ void DeliverViewController::sendProduct(const std::shared_ptr<UIControl>&)
     // Neither id may go out absent: the service could not tell which order or company was meant.
     auto order = m_itemModel ? m_itemModel->order() : nullptr;
     if (!order || !order->orderId()) {
-        DDLogVerbose("ship screen without an order id");
+        logVerbose("ship screen without an order id");
         QvBaseController::toast(*this, "订单信息有误，无法发货");
         return;
     }
     if (!m_expressCompany->expressId()) {
-        DDLogVerbose("ship screen keeps a company without expressId");
+        logVerbose("ship screen keeps a company without expressId");
         QvBaseController::toast(*this, "请重新选择快递公司");
         return;
     }

@@ -11,7 +11,7 @@
 
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/UIKeyboardNotifications.h"
-#include "services/log/DDLogMacros.h"
+#include "services/log/LogMacros.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/NSLayoutConstraint.h"
 #include "ui/UILabel.h"
@@ -282,7 +282,7 @@ void DeliveryOrderViewController::pickUpClick(const std::shared_ptr<UIControl>&)
         return;
     auto order = itemModel() ? itemModel()->order() : nullptr;
     if (!order || !order->orderId()) {
-        DDLogVerbose("pickup without an order id");
+        logVerbose("pickup without an order id");
         QvBaseController::toast(*this, "订单信息有误");
         return;
     }

@@ -1,16 +1,16 @@
 #include "Order/OrderListItemModel.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(OrderListItemModel)
+MAPPED_MODEL_IMPLEMENTATION(OrderListItemModel)
 
-void OrderListItemModel::declareProperties(MTLPropertyList& properties)
+void OrderListItemModel::declareProperties(ModelPropertyList& properties)
 {
     properties.add("order", &OrderListItemModel::m_order, orderJSONTransformer);
     properties.add("orderPost", &OrderListItemModel::m_orderPost, orderPostJSONTransformer);
 }
 
-std::optional<MTLKeyPaths> OrderListItemModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> OrderListItemModel::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "order", "order" },
@@ -18,12 +18,12 @@ std::optional<MTLKeyPaths> OrderListItemModel::JSONKeyPathsByPropertyKey()
     });
 }
 
-MTLValueTransformerPtr OrderListItemModel::orderJSONTransformer()
+ValueTransformerPtr OrderListItemModel::orderJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvOrderModle::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvOrderModle::modelClass());
 }
 
-MTLValueTransformerPtr OrderListItemModel::orderPostJSONTransformer()
+ValueTransformerPtr OrderListItemModel::orderPostJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvOrderPostModel::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvOrderPostModel::modelClass());
 }

@@ -8,17 +8,17 @@
 #include "Order/QvOrderModle.h"
 #include "Order/QvOrderPostModel.h"
 
-#include "services/model/MTLValueTransformer.h"
+#include "services/model/ValueTransformer.h"
 
 #include <memory>
 #include <optional>
 
 class OrderListItemModel : public QvModelPkgBase {
-    MTL_MODEL(OrderListItemModel, QvModelPkgBase)
+    MAPPED_MODEL(OrderListItemModel, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
-    static MTLValueTransformerPtr orderJSONTransformer();
-    static MTLValueTransformerPtr orderPostJSONTransformer();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static ValueTransformerPtr orderJSONTransformer();
+    static ValueTransformerPtr orderPostJSONTransformer();
 
     QV_PROPERTY(std::shared_ptr<QvOrderModle>, order, setOrder)
     QV_PROPERTY(std::shared_ptr<QvOrderPostModel>, orderPost, setOrderPost)

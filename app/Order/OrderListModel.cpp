@@ -1,16 +1,16 @@
 #include "Order/OrderListModel.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(OrderListModel)
+MAPPED_MODEL_IMPLEMENTATION(OrderListModel)
 
-void OrderListModel::declareProperties(MTLPropertyList& properties)
+void OrderListModel::declareProperties(ModelPropertyList& properties)
 {
     properties.add("list", &OrderListModel::m_list, listJSONTransformer);
     properties.add("hasMore", &OrderListModel::m_hasMore);
 }
 
-std::optional<MTLKeyPaths> OrderListModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> OrderListModel::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "list", "body.orderList.list" },
@@ -18,7 +18,7 @@ std::optional<MTLKeyPaths> OrderListModel::JSONKeyPathsByPropertyKey()
     });
 }
 
-MTLValueTransformerPtr OrderListModel::listJSONTransformer()
+ValueTransformerPtr OrderListModel::listJSONTransformer()
 {
-    return MTLJSONAdapter::arrayTransformerWithModelClass(OrderListItemModel::modelClass());
+    return JsonAdapter::arrayTransformerWithModelClass(OrderListItemModel::modelClass());
 }

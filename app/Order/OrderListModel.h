@@ -7,17 +7,17 @@
 #include "Models/QvModelProperty.h"
 #include "Order/OrderListItemModel.h"
 
-#include "services/model/MTLValueTransformer.h"
+#include "services/model/ValueTransformer.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 class OrderListModel : public QvModelPkgBase {
-    MTL_MODEL(OrderListModel, QvModelPkgBase)
+    MAPPED_MODEL(OrderListModel, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
-    static MTLValueTransformerPtr listJSONTransformer();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static ValueTransformerPtr listJSONTransformer();
 
     QV_PROPERTY(std::optional<std::vector<std::shared_ptr<OrderListItemModel>>>, list, setList)
     QV_PROPERTY(bool, hasMore, setHasMore)

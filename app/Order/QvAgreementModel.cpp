@@ -1,17 +1,17 @@
 #include "Order/QvAgreementModel.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvAgreementModel)
+MAPPED_MODEL_IMPLEMENTATION(QvAgreementModel)
 
-void QvAgreementModel::declareProperties(MTLPropertyList& properties)
+void QvAgreementModel::declareProperties(ModelPropertyList& properties)
 {
     properties.add("agreementType", &QvAgreementModel::m_agreementType);
     properties.add("name", &QvAgreementModel::m_name);
     properties.add("content", &QvAgreementModel::m_content);
 }
 
-std::optional<MTLKeyPaths> QvAgreementModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvAgreementModel::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "agreementType", "agreementType" },

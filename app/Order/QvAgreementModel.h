@@ -10,9 +10,9 @@
 #include <string>
 
 class QvAgreementModel : public QvModelPkgBase {
-    MTL_MODEL(QvAgreementModel, QvModelPkgBase)
+    MAPPED_MODEL(QvAgreementModel, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<NSNumber>, agreementType, setAgreementType)
     QV_PROPERTY(std::optional<std::string>, name, setName)

@@ -5,10 +5,10 @@
 #include "Order/QvdeliverCompanyModel.h"
 
 #include "foundation/RunLoop.h"
-#include "services/log/DDLogMacros.h"
-#include "services/refresh/MJRefreshAutoNormalFooter.h"
-#include "services/refresh/MJRefreshNormalHeader.h"
-#include "services/refresh/UIScrollView+MJRefresh.h"
+#include "services/log/LogMacros.h"
+#include "services/refresh/LoadMoreNormalFooter.h"
+#include "services/refresh/RefreshNormalHeader.h"
+#include "services/refresh/UIScrollView+Refresh.h"
 #include "ui/UILabel.h"
 #include "ui/UINavigationController.h"
 
@@ -39,25 +39,25 @@ void QvDeliverCompany::viewDidLoad()
 
     // The controls live in the table this screen owns: they refer to the screen weakly.
     std::weak_ptr<QvDeliverCompany> weakScreen = weakSelf<QvDeliverCompany>();
-    auto header = MJRefreshNormalHeader::headerWithRefreshingBlock([weakScreen] {
+    auto header = RefreshNormalHeader::headerWithRefreshingBlock([weakScreen] {
         if (auto screen = weakScreen.lock()) {
             screen->m_currentIndex = 0;
             screen->requestData();
         }
     });
     header->lastUpdatedTimeLabel()->setHidden(true);
-    setMj_header(*tableView(), header);
+    setRefreshHeader(*tableView(), header);
 
-    auto footer = MJRefreshAutoNormalFooter::footerWithRefreshingBlock([weakScreen] {
+    auto footer = LoadMoreNormalFooter::footerWithRefreshingBlock([weakScreen] {
         if (auto screen = weakScreen.lock())
             screen->requestData();
     });
     footer->setHidden(true);
-    setMj_footer(*tableView(), footer);
+    setLoadMoreFooter(*tableView(), footer);
 
     dispatch_after_main(kFirstLoadDelay, [weakScreen] {
         auto screen = weakScreen.lock();
-        if (auto header = screen ? mj_header(*screen->tableView()) : nullptr)
+        if (auto header = screen ? refreshHeader(*screen->tableView()) : nullptr)
             header->beginRefreshing();
     });
 }
@@ -68,15 +68,15 @@ void QvDeliverCompany::requestData()
     QvScreenRequest(screen, kExpressListPath, nlohmann::json::object(), {
         .always = [screen] {
             auto table = screen->tableView();
-            if (auto footer = mj_footer(*table))
+            if (auto footer = loadMoreFooter(*table))
                 footer->endRefreshing();
-            if (auto header = mj_header(*table))
+            if (auto header = refreshHeader(*table))
                 header->endRefreshing();
         },
         .success = [screen](const QvResponse& response) {
             auto model = std::dynamic_pointer_cast<QvdeliverCompanyModel>(response.result);
             if (!model) {
-                DDLogVerbose("express list reply without its model");
+                logVerbose("express list reply without its model");
                 return;
             }
             const auto& list = model->list();
@@ -87,7 +87,7 @@ void QvDeliverCompany::requestData()
                 screen->m_currentIndex += static_cast<std::int64_t>(list->size());
             }
             auto table = screen->tableView();
-            if (auto footer = mj_footer(*table))
+            if (auto footer = loadMoreFooter(*table))
                 footer->setHidden(!model->hasMore());
             table->reloadData();
         },

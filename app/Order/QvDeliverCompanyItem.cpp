@@ -1,16 +1,16 @@
 #include "Order/QvDeliverCompanyItem.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvDeliverCompanyItem)
+MAPPED_MODEL_IMPLEMENTATION(QvDeliverCompanyItem)
 
-void QvDeliverCompanyItem::declareProperties(MTLPropertyList& properties)
+void QvDeliverCompanyItem::declareProperties(ModelPropertyList& properties)
 {
     properties.add("expressId", &QvDeliverCompanyItem::m_expressId);
     properties.add("name", &QvDeliverCompanyItem::m_name);
 }
 
-std::optional<MTLKeyPaths> QvDeliverCompanyItem::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvDeliverCompanyItem::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "expressId", "expressId" },

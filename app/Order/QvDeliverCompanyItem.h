@@ -11,9 +11,9 @@
 #include <string>
 
 class QvDeliverCompanyItem : public QvModelPkgBase {
-    MTL_MODEL(QvDeliverCompanyItem, QvModelPkgBase)
+    MAPPED_MODEL(QvDeliverCompanyItem, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<NSNumber>, expressId, setExpressId)
     QV_PROPERTY(std::optional<std::string>, name, setName)

@@ -1,10 +1,10 @@
 #include "Order/QvMerchantModle.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvMerchantModle)
+MAPPED_MODEL_IMPLEMENTATION(QvMerchantModle)
 
-void QvMerchantModle::declareProperties(MTLPropertyList& properties)
+void QvMerchantModle::declareProperties(ModelPropertyList& properties)
 {
     properties.add("ctime", &QvMerchantModle::m_ctime);
     properties.add("delFlag", &QvMerchantModle::m_delFlag);
@@ -32,7 +32,7 @@ void QvMerchantModle::declareProperties(MTLPropertyList& properties)
     properties.add("utime", &QvMerchantModle::m_utime);
 }
 
-std::optional<MTLKeyPaths> QvMerchantModle::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvMerchantModle::JSONKeyPathsByPropertyKey()
 {
     // `ctime` is left out: it comes from the member of its own name.
     return ExtendJSONKeyPathsByPropertyKey<Self>({

@@ -12,9 +12,9 @@
 #include <string>
 
 class QvMerchantModle : public QvModelPkgBase {
-    MTL_MODEL(QvMerchantModle, QvModelPkgBase)
+    MAPPED_MODEL(QvMerchantModle, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<std::string>, ctime, setCtime)
     QV_PROPERTY(std::optional<NSNumber>, delFlag, setDelFlag)

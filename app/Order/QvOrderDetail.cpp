@@ -1,10 +1,10 @@
 #include "Order/QvOrderDetail.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvOrderDetail)
+MAPPED_MODEL_IMPLEMENTATION(QvOrderDetail)
 
-void QvOrderDetail::declareProperties(MTLPropertyList& properties)
+void QvOrderDetail::declareProperties(ModelPropertyList& properties)
 {
     properties.add("order", &QvOrderDetail::m_order, orderJSONTransformer);
     properties.add("merchant", &QvOrderDetail::m_merchant, merchantJSONTransformer);
@@ -22,7 +22,7 @@ void QvOrderDetail::declareProperties(MTLPropertyList& properties)
     properties.add("rechargeInfo", &QvOrderDetail::m_rechargeInfo, rechargeInfoJSONTransformer);
 }
 
-std::optional<MTLKeyPaths> QvOrderDetail::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrderDetail::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "order", "body.order" },
@@ -42,72 +42,72 @@ std::optional<MTLKeyPaths> QvOrderDetail::JSONKeyPathsByPropertyKey()
     });
 }
 
-MTLValueTransformerPtr QvOrderDetail::orderJSONTransformer()
+ValueTransformerPtr QvOrderDetail::orderJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvOrderModle::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvOrderModle::modelClass());
 }
 
-MTLValueTransformerPtr QvOrderDetail::merchantJSONTransformer()
+ValueTransformerPtr QvOrderDetail::merchantJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvMerchantModle::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvMerchantModle::modelClass());
 }
 
-MTLValueTransformerPtr QvOrderDetail::orderStoreJSONTransformer()
+ValueTransformerPtr QvOrderDetail::orderStoreJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvOrderStoreModel::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvOrderStoreModel::modelClass());
 }
 
-MTLValueTransformerPtr QvOrderDetail::agreementJSONTransformer()
+ValueTransformerPtr QvOrderDetail::agreementJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvAgreementModel::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvAgreementModel::modelClass());
 }
 
-MTLValueTransformerPtr QvOrderDetail::orderDiscountJSONTransformer()
+ValueTransformerPtr QvOrderDetail::orderDiscountJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvOrderDiscountModel::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvOrderDiscountModel::modelClass());
 }
 
-MTLValueTransformerPtr QvOrderDetail::oederOperateListJSONTransformer()
+ValueTransformerPtr QvOrderDetail::oederOperateListJSONTransformer()
 {
-    return MTLJSONAdapter::arrayTransformerWithModelClass(QvOrderOperateItem::modelClass());
+    return JsonAdapter::arrayTransformerWithModelClass(QvOrderOperateItem::modelClass());
 }
 
-MTLValueTransformerPtr QvOrderDetail::paymentListJSONTransformer()
+ValueTransformerPtr QvOrderDetail::paymentListJSONTransformer()
 {
-    return MTLJSONAdapter::arrayTransformerWithModelClass(QvPaymentItem::modelClass());
+    return JsonAdapter::arrayTransformerWithModelClass(QvPaymentItem::modelClass());
 }
 
-MTLValueTransformerPtr QvOrderDetail::orderPostJSONTransformer()
+ValueTransformerPtr QvOrderDetail::orderPostJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvOrderPostModel::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvOrderPostModel::modelClass());
 }
 
-MTLValueTransformerPtr QvOrderDetail::pickUpJSONTransformer()
+ValueTransformerPtr QvOrderDetail::pickUpJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvPickUpModel::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvPickUpModel::modelClass());
 }
 
-MTLValueTransformerPtr QvOrderDetail::orderProductsJSONTransformer()
+ValueTransformerPtr QvOrderDetail::orderProductsJSONTransformer()
 {
-    return MTLJSONAdapter::arrayTransformerWithModelClass(QvProductItem::modelClass());
+    return JsonAdapter::arrayTransformerWithModelClass(QvProductItem::modelClass());
 }
 
-MTLValueTransformerPtr QvOrderDetail::orderIntegralJSONTransformer()
+ValueTransformerPtr QvOrderDetail::orderIntegralJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvOrderIntegralModel::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvOrderIntegralModel::modelClass());
 }
 
-MTLValueTransformerPtr QvOrderDetail::payInfoJSONTransformer()
+ValueTransformerPtr QvOrderDetail::payInfoJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvPayInfoModel::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvPayInfoModel::modelClass());
 }
 
-MTLValueTransformerPtr QvOrderDetail::ordersExtJSONTransformer()
+ValueTransformerPtr QvOrderDetail::ordersExtJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvOrdersExt::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvOrdersExt::modelClass());
 }
 
-MTLValueTransformerPtr QvOrderDetail::rechargeInfoJSONTransformer()
+ValueTransformerPtr QvOrderDetail::rechargeInfoJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(QvRechargeInfo::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(QvRechargeInfo::modelClass());
 }

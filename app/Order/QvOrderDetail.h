@@ -21,30 +21,30 @@
 #include "Order/QvProductItem.h"
 #include "Order/QvRechargeInfo.h"
 
-#include "services/model/MTLValueTransformer.h"
+#include "services/model/ValueTransformer.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QvOrderDetail : public QvModelPkgBase {
-    MTL_MODEL(QvOrderDetail, QvModelPkgBase)
+    MAPPED_MODEL(QvOrderDetail, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
-    static MTLValueTransformerPtr orderJSONTransformer();
-    static MTLValueTransformerPtr merchantJSONTransformer();
-    static MTLValueTransformerPtr orderStoreJSONTransformer();
-    static MTLValueTransformerPtr agreementJSONTransformer();
-    static MTLValueTransformerPtr orderDiscountJSONTransformer();
-    static MTLValueTransformerPtr oederOperateListJSONTransformer();
-    static MTLValueTransformerPtr paymentListJSONTransformer();
-    static MTLValueTransformerPtr orderPostJSONTransformer();
-    static MTLValueTransformerPtr pickUpJSONTransformer();
-    static MTLValueTransformerPtr orderProductsJSONTransformer();
-    static MTLValueTransformerPtr orderIntegralJSONTransformer();
-    static MTLValueTransformerPtr payInfoJSONTransformer();
-    static MTLValueTransformerPtr ordersExtJSONTransformer();
-    static MTLValueTransformerPtr rechargeInfoJSONTransformer();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static ValueTransformerPtr orderJSONTransformer();
+    static ValueTransformerPtr merchantJSONTransformer();
+    static ValueTransformerPtr orderStoreJSONTransformer();
+    static ValueTransformerPtr agreementJSONTransformer();
+    static ValueTransformerPtr orderDiscountJSONTransformer();
+    static ValueTransformerPtr oederOperateListJSONTransformer();
+    static ValueTransformerPtr paymentListJSONTransformer();
+    static ValueTransformerPtr orderPostJSONTransformer();
+    static ValueTransformerPtr pickUpJSONTransformer();
+    static ValueTransformerPtr orderProductsJSONTransformer();
+    static ValueTransformerPtr orderIntegralJSONTransformer();
+    static ValueTransformerPtr payInfoJSONTransformer();
+    static ValueTransformerPtr ordersExtJSONTransformer();
+    static ValueTransformerPtr rechargeInfoJSONTransformer();
 
     QV_PROPERTY(std::shared_ptr<QvOrderModle>, order, setOrder)
     QV_PROPERTY(std::shared_ptr<QvMerchantModle>, merchant, setMerchant)

@@ -12,7 +12,7 @@
 
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSOperationQueue.h"
-#include "services/log/DDLogMacros.h"
+#include "services/log/LogMacros.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/NSLayoutConstraint.h"
 #include "ui/UILabel.h"
@@ -86,7 +86,7 @@ void QvOrderDetailViewController::requestData()
     auto order = m_itemModel ? m_itemModel->order() : nullptr;
     if (!order || !order->orderId()) {
         // The service cannot tell which order is meant: nothing is asked, the operator is told.
-        DDLogVerbose("order detail screen {} without an order id", className());
+        logVerbose("order detail screen {} without an order id", className());
         QvBaseController::toast(*this, "订单信息有误");
         return;
     }
@@ -95,7 +95,7 @@ void QvOrderDetailViewController::requestData()
         .success = [screen](const QvResponse& response) {
             auto detail = std::dynamic_pointer_cast<QvOrderDetail>(response.result);
             if (!detail) {
-                DDLogVerbose("order detail reply of another model");
+                logVerbose("order detail reply of another model");
                 return;
             }
             screen->fill(*detail);

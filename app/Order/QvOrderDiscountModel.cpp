@@ -1,10 +1,10 @@
 #include "Order/QvOrderDiscountModel.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvOrderDiscountModel)
+MAPPED_MODEL_IMPLEMENTATION(QvOrderDiscountModel)
 
-void QvOrderDiscountModel::declareProperties(MTLPropertyList& properties)
+void QvOrderDiscountModel::declareProperties(ModelPropertyList& properties)
 {
     properties.add("discountType", &QvOrderDiscountModel::m_discountType);
     properties.add("cardNo", &QvOrderDiscountModel::m_cardNo);
@@ -15,7 +15,7 @@ void QvOrderDiscountModel::declareProperties(MTLPropertyList& properties)
     properties.add("mdescription", &QvOrderDiscountModel::m_mdescription);
 }
 
-std::optional<MTLKeyPaths> QvOrderDiscountModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrderDiscountModel::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "discountType", "discountType" },

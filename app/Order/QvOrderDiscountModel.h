@@ -11,9 +11,9 @@
 #include <string>
 
 class QvOrderDiscountModel : public QvModelPkgBase {
-    MTL_MODEL(QvOrderDiscountModel, QvModelPkgBase)
+    MAPPED_MODEL(QvOrderDiscountModel, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<NSNumber>, discountType, setDiscountType)
     QV_PROPERTY(std::optional<std::string>, cardNo, setCardNo)

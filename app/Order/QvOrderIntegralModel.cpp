@@ -1,10 +1,10 @@
 #include "Order/QvOrderIntegralModel.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvOrderIntegralModel)
+MAPPED_MODEL_IMPLEMENTATION(QvOrderIntegralModel)
 
-void QvOrderIntegralModel::declareProperties(MTLPropertyList& properties)
+void QvOrderIntegralModel::declareProperties(ModelPropertyList& properties)
 {
     properties.add("money", &QvOrderIntegralModel::m_money);
     properties.add("integral", &QvOrderIntegralModel::m_integral);
@@ -12,7 +12,7 @@ void QvOrderIntegralModel::declareProperties(MTLPropertyList& properties)
     properties.add("mdescription", &QvOrderIntegralModel::m_mdescription);
 }
 
-std::optional<MTLKeyPaths> QvOrderIntegralModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrderIntegralModel::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "money", "money" },

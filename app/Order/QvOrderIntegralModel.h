@@ -11,9 +11,9 @@
 #include <string>
 
 class QvOrderIntegralModel : public QvModelPkgBase {
-    MTL_MODEL(QvOrderIntegralModel, QvModelPkgBase)
+    MAPPED_MODEL(QvOrderIntegralModel, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<NSNumber>, money, setMoney)
     QV_PROPERTY(std::optional<NSNumber>, integral, setIntegral)

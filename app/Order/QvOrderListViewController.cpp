@@ -11,10 +11,10 @@
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSNumber.h"
 #include "foundation/RunLoop.h"
-#include "services/log/DDLogMacros.h"
-#include "services/refresh/MJRefreshAutoNormalFooter.h"
-#include "services/refresh/MJRefreshNormalHeader.h"
-#include "services/refresh/UIScrollView+MJRefresh.h"
+#include "services/log/LogMacros.h"
+#include "services/refresh/LoadMoreNormalFooter.h"
+#include "services/refresh/RefreshNormalHeader.h"
+#include "services/refresh/UIScrollView+Refresh.h"
 #include "ui/UILabel.h"
 #include "ui/UINavigationController.h"
 #include "ui/UIStoryboardSegue.h"
@@ -99,21 +99,21 @@ void QvOrderListViewController::viewDidLoad()
     // The controls live in the table this screen owns: they refer to the screen weakly.
     std::weak_ptr<QvOrderListViewController> weakScreen = weakSelf<QvOrderListViewController>();
     if (auto table = orderListTable()) {
-        auto header = MJRefreshNormalHeader::headerWithRefreshingBlock([weakScreen] {
+        auto header = RefreshNormalHeader::headerWithRefreshingBlock([weakScreen] {
             if (auto screen = weakScreen.lock()) {
                 screen->m_currentIndex = 0;
                 screen->requestData();
             }
         });
         header->lastUpdatedTimeLabel()->setHidden(true);
-        setMj_header(*table, header);
+        setRefreshHeader(*table, header);
 
-        auto footer = MJRefreshAutoNormalFooter::footerWithRefreshingBlock([weakScreen] {
+        auto footer = LoadMoreNormalFooter::footerWithRefreshingBlock([weakScreen] {
             if (auto screen = weakScreen.lock())
                 screen->requestData();
         });
         footer->setHidden(true);
-        setMj_footer(*table, footer);
+        setLoadMoreFooter(*table, footer);
     }
 
     setTitle(m_listTitle && !m_listTitle->empty() ? *m_listTitle : std::string(kDefaultTitle));
@@ -167,7 +167,7 @@ void QvOrderListViewController::loadingData()
             return;
         screen->m_currentIndex = 0;
         auto table = screen->orderListTable();
-        if (auto header = table ? mj_header(*table) : nullptr)
+        if (auto header = table ? refreshHeader(*table) : nullptr)
             header->beginRefreshing();
         else
             screen->requestData();
@@ -213,7 +213,7 @@ void QvOrderListViewController::requestData()
         .success = [screen](const QvResponse& response) {
             auto page = std::dynamic_pointer_cast<OrderListModel>(response.result);
             if (!page) {
-                DDLogVerbose("order list reply without its model");
+                logVerbose("order list reply without its model");
                 screen->showRows(false);
                 return;
             }
@@ -229,9 +229,9 @@ void QvOrderListViewController::endRefreshing()
     auto table = orderListTable();
     if (!table)
         return;
-    if (auto footer = mj_footer(*table))
+    if (auto footer = loadMoreFooter(*table))
         footer->endRefreshing();
-    if (auto header = mj_header(*table))
+    if (auto header = refreshHeader(*table))
         header->endRefreshing();
 }
 
@@ -246,7 +246,7 @@ void QvOrderListViewController::showPage(const OrderListModel& page)
     }
     auto table = orderListTable();
     if (table) {
-        if (auto footer = mj_footer(*table))
+        if (auto footer = loadMoreFooter(*table))
             footer->setHidden(!page.hasMore());
         table->reloadData();
     }
@@ -347,7 +347,7 @@ void QvOrderListViewController::didSelectRowAtIndexPath(UITableView&, const NSIn
         return;
     auto identifier = segueIdentifierForRow(*m_orders[indexPath.row]);
     if (!identifier) {
-        DDLogVerbose("order list row {} names no detail screen", indexPath.row);
+        logVerbose("order list row {} names no detail screen", indexPath.row);
         return;
     }
     performSegueWithIdentifier(*identifier, indexPath);

@@ -1,10 +1,10 @@
 #include "Order/QvOrderModle.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvOrderModle)
+MAPPED_MODEL_IMPLEMENTATION(QvOrderModle)
 
-void QvOrderModle::declareProperties(MTLPropertyList& properties)
+void QvOrderModle::declareProperties(ModelPropertyList& properties)
 {
     properties.add("orderId", &QvOrderModle::m_orderId);
     properties.add("merchantId", &QvOrderModle::m_merchantId);
@@ -30,7 +30,7 @@ void QvOrderModle::declareProperties(MTLPropertyList& properties)
     properties.add("userPhoneNo", &QvOrderModle::m_userPhoneNo);
 }
 
-std::optional<MTLKeyPaths> QvOrderModle::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrderModle::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "orderId", "orderId" },

@@ -12,9 +12,9 @@
 #include <string>
 
 class QvOrderModle : public QvModelPkgBase {
-    MTL_MODEL(QvOrderModle, QvModelPkgBase)
+    MAPPED_MODEL(QvOrderModle, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<NSNumber>, orderId, setOrderId)
     QV_PROPERTY(std::optional<NSNumber>, merchantId, setMerchantId)

@@ -1,10 +1,10 @@
 #include "Order/QvOrderOperateItem.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvOrderOperateItem)
+MAPPED_MODEL_IMPLEMENTATION(QvOrderOperateItem)
 
-void QvOrderOperateItem::declareProperties(MTLPropertyList& properties)
+void QvOrderOperateItem::declareProperties(ModelPropertyList& properties)
 {
     properties.add("operatorType", &QvOrderOperateItem::m_operatorType);
     properties.add("operatorName", &QvOrderOperateItem::m_operatorName);
@@ -12,7 +12,7 @@ void QvOrderOperateItem::declareProperties(MTLPropertyList& properties)
     properties.add("operateTime", &QvOrderOperateItem::m_operateTime);
 }
 
-std::optional<MTLKeyPaths> QvOrderOperateItem::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrderOperateItem::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "operatorType", "operatorType" },

@@ -10,9 +10,9 @@
 #include <string>
 
 class QvOrderOperateItem : public QvModelPkgBase {
-    MTL_MODEL(QvOrderOperateItem, QvModelPkgBase)
+    MAPPED_MODEL(QvOrderOperateItem, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<NSNumber>, operatorType, setOperatorType)
     QV_PROPERTY(std::optional<std::string>, operatorName, setOperatorName)

@@ -1,10 +1,10 @@
 #include "Order/QvOrderPostModel.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvOrderPostModel)
+MAPPED_MODEL_IMPLEMENTATION(QvOrderPostModel)
 
-void QvOrderPostModel::declareProperties(MTLPropertyList& properties)
+void QvOrderPostModel::declareProperties(ModelPropertyList& properties)
 {
     properties.add("regionId", &QvOrderPostModel::m_regionId);
     properties.add("regionFullName", &QvOrderPostModel::m_regionFullName);
@@ -24,7 +24,7 @@ void QvOrderPostModel::declareProperties(MTLPropertyList& properties)
     properties.add("postcode", &QvOrderPostModel::m_postcode);
 }
 
-std::optional<MTLKeyPaths> QvOrderPostModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrderPostModel::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "regionId", "regionId" },

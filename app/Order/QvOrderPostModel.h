@@ -11,9 +11,9 @@
 #include <string>
 
 class QvOrderPostModel : public QvModelPkgBase {
-    MTL_MODEL(QvOrderPostModel, QvModelPkgBase)
+    MAPPED_MODEL(QvOrderPostModel, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<NSNumber>, regionId, setRegionId)
     QV_PROPERTY(std::optional<std::string>, regionFullName, setRegionFullName)

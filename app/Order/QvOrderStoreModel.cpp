@@ -1,10 +1,10 @@
 #include "Order/QvOrderStoreModel.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvOrderStoreModel)
+MAPPED_MODEL_IMPLEMENTATION(QvOrderStoreModel)
 
-void QvOrderStoreModel::declareProperties(MTLPropertyList& properties)
+void QvOrderStoreModel::declareProperties(ModelPropertyList& properties)
 {
     properties.add("storeId", &QvOrderStoreModel::m_storeId);
     properties.add("storeName", &QvOrderStoreModel::m_storeName);
@@ -15,7 +15,7 @@ void QvOrderStoreModel::declareProperties(MTLPropertyList& properties)
     properties.add("httpImageUrl", &QvOrderStoreModel::m_httpImageUrl);
 }
 
-std::optional<MTLKeyPaths> QvOrderStoreModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrderStoreModel::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "storeId", "storeId" },

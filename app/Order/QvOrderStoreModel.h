@@ -10,9 +10,9 @@
 #include <string>
 
 class QvOrderStoreModel : public QvModelPkgBase {
-    MTL_MODEL(QvOrderStoreModel, QvModelPkgBase)
+    MAPPED_MODEL(QvOrderStoreModel, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<NSNumber>, storeId, setStoreId)
     QV_PROPERTY(std::optional<std::string>, storeName, setStoreName)

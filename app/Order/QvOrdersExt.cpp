@@ -1,10 +1,10 @@
 #include "Order/QvOrdersExt.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvOrdersExt)
+MAPPED_MODEL_IMPLEMENTATION(QvOrdersExt)
 
-void QvOrdersExt::declareProperties(MTLPropertyList& properties)
+void QvOrdersExt::declareProperties(ModelPropertyList& properties)
 {
     properties.add("mdescription", &QvOrdersExt::m_mdescription);
     properties.add("extOrderNo", &QvOrdersExt::m_extOrderNo);
@@ -12,7 +12,7 @@ void QvOrdersExt::declareProperties(MTLPropertyList& properties)
     properties.add("lastUpdateTime", &QvOrdersExt::m_lastUpdateTime);
 }
 
-std::optional<MTLKeyPaths> QvOrdersExt::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvOrdersExt::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "mdescription", "description" },

@@ -8,9 +8,9 @@
 #include <string>
 
 class QvOrdersExt : public QvModelPkgBase {
-    MTL_MODEL(QvOrdersExt, QvModelPkgBase)
+    MAPPED_MODEL(QvOrdersExt, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<std::string>, mdescription, setMdescription)
     QV_PROPERTY(std::optional<std::string>, extOrderNo, setExtOrderNo)

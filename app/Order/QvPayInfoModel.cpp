@@ -1,10 +1,10 @@
 #include "Order/QvPayInfoModel.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvPayInfoModel)
+MAPPED_MODEL_IMPLEMENTATION(QvPayInfoModel)
 
-void QvPayInfoModel::declareProperties(MTLPropertyList& properties)
+void QvPayInfoModel::declareProperties(ModelPropertyList& properties)
 {
     properties.add("total", &QvPayInfoModel::m_total);
     properties.add("payed", &QvPayInfoModel::m_payed);
@@ -12,7 +12,7 @@ void QvPayInfoModel::declareProperties(MTLPropertyList& properties)
     properties.add("nopay", &QvPayInfoModel::m_nopay);
 }
 
-std::optional<MTLKeyPaths> QvPayInfoModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvPayInfoModel::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "total", "total" },

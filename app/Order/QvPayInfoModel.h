@@ -9,9 +9,9 @@
 #include <optional>
 
 class QvPayInfoModel : public QvModelPkgBase {
-    MTL_MODEL(QvPayInfoModel, QvModelPkgBase)
+    MAPPED_MODEL(QvPayInfoModel, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<NSNumber>, total, setTotal)
     QV_PROPERTY(std::optional<NSNumber>, payed, setPayed)

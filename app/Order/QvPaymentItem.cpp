@@ -1,17 +1,17 @@
 #include "Order/QvPaymentItem.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvPaymentItem)
+MAPPED_MODEL_IMPLEMENTATION(QvPaymentItem)
 
-void QvPaymentItem::declareProperties(MTLPropertyList& properties)
+void QvPaymentItem::declareProperties(ModelPropertyList& properties)
 {
     properties.add("paymentType", &QvPaymentItem::m_paymentType);
     properties.add("money", &QvPaymentItem::m_money);
     properties.add("paymentTime", &QvPaymentItem::m_paymentTime);
 }
 
-std::optional<MTLKeyPaths> QvPaymentItem::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvPaymentItem::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "paymentType", "paymentType" },

@@ -10,9 +10,9 @@
 #include <string>
 
 class QvPaymentItem : public QvModelPkgBase {
-    MTL_MODEL(QvPaymentItem, QvModelPkgBase)
+    MAPPED_MODEL(QvPaymentItem, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<NSNumber>, paymentType, setPaymentType)
     QV_PROPERTY(std::optional<NSNumber>, money, setMoney)

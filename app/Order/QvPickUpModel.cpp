@@ -1,10 +1,10 @@
 #include "Order/QvPickUpModel.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvPickUpModel)
+MAPPED_MODEL_IMPLEMENTATION(QvPickUpModel)
 
-void QvPickUpModel::declareProperties(MTLPropertyList& properties)
+void QvPickUpModel::declareProperties(ModelPropertyList& properties)
 {
     properties.add("name", &QvPickUpModel::m_name);
     properties.add("phoneNums", &QvPickUpModel::m_phoneNums);
@@ -14,7 +14,7 @@ void QvPickUpModel::declareProperties(MTLPropertyList& properties)
     properties.add("openTime", &QvPickUpModel::m_openTime);
 }
 
-std::optional<MTLKeyPaths> QvPickUpModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvPickUpModel::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "name", "name" },

@@ -8,9 +8,9 @@
 #include <string>
 
 class QvPickUpModel : public QvModelPkgBase {
-    MTL_MODEL(QvPickUpModel, QvModelPkgBase)
+    MAPPED_MODEL(QvPickUpModel, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<std::string>, name, setName)
     QV_PROPERTY(std::optional<std::string>, phoneNums, setPhoneNums)

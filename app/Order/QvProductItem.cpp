@@ -1,10 +1,10 @@
 #include "Order/QvProductItem.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvProductItem)
+MAPPED_MODEL_IMPLEMENTATION(QvProductItem)
 
-void QvProductItem::declareProperties(MTLPropertyList& properties)
+void QvProductItem::declareProperties(ModelPropertyList& properties)
 {
     properties.add("productId", &QvProductItem::m_productId);
     properties.add("productType", &QvProductItem::m_productType);
@@ -18,7 +18,7 @@ void QvProductItem::declareProperties(MTLPropertyList& properties)
     properties.add("introduction", &QvProductItem::m_introduction);
 }
 
-std::optional<MTLKeyPaths> QvProductItem::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvProductItem::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "productId", "productId" },

@@ -10,9 +10,9 @@
 #include <string>
 
 class QvProductItem : public QvModelPkgBase {
-    MTL_MODEL(QvProductItem, QvModelPkgBase)
+    MAPPED_MODEL(QvProductItem, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<NSNumber>, productId, setProductId)
     QV_PROPERTY(std::optional<NSNumber>, productType, setProductType)

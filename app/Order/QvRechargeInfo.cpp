@@ -1,10 +1,10 @@
 #include "Order/QvRechargeInfo.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvRechargeInfo)
+MAPPED_MODEL_IMPLEMENTATION(QvRechargeInfo)
 
-void QvRechargeInfo::declareProperties(MTLPropertyList& properties)
+void QvRechargeInfo::declareProperties(ModelPropertyList& properties)
 {
     properties.add("rechargeType", &QvRechargeInfo::m_rechargeType);
     properties.add("rechargeOptionId", &QvRechargeInfo::m_rechargeOptionId);
@@ -13,7 +13,7 @@ void QvRechargeInfo::declareProperties(MTLPropertyList& properties)
     properties.add("memberName", &QvRechargeInfo::m_memberName);
 }
 
-std::optional<MTLKeyPaths> QvRechargeInfo::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvRechargeInfo::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "rechargeType", "rechargeType" },

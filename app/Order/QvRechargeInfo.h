@@ -10,9 +10,9 @@
 #include <string>
 
 class QvRechargeInfo : public QvModelPkgBase {
-    MTL_MODEL(QvRechargeInfo, QvModelPkgBase)
+    MAPPED_MODEL(QvRechargeInfo, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     QV_PROPERTY(std::optional<NSNumber>, rechargeType, setRechargeType)
     QV_PROPERTY(std::optional<NSNumber>, rechargeOptionId, setRechargeOptionId)

@@ -1,16 +1,16 @@
 #include "Order/QvdeliverCompanyModel.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(QvdeliverCompanyModel)
+MAPPED_MODEL_IMPLEMENTATION(QvdeliverCompanyModel)
 
-void QvdeliverCompanyModel::declareProperties(MTLPropertyList& properties)
+void QvdeliverCompanyModel::declareProperties(ModelPropertyList& properties)
 {
     properties.add("list", &QvdeliverCompanyModel::m_list, listJSONTransformer);
     properties.add("hasMore", &QvdeliverCompanyModel::m_hasMore);
 }
 
-std::optional<MTLKeyPaths> QvdeliverCompanyModel::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> QvdeliverCompanyModel::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "list", "body.expressList" },
@@ -18,7 +18,7 @@ std::optional<MTLKeyPaths> QvdeliverCompanyModel::JSONKeyPathsByPropertyKey()
     });
 }
 
-MTLValueTransformerPtr QvdeliverCompanyModel::listJSONTransformer()
+ValueTransformerPtr QvdeliverCompanyModel::listJSONTransformer()
 {
-    return MTLJSONAdapter::arrayTransformerWithModelClass(QvDeliverCompanyItem::modelClass());
+    return JsonAdapter::arrayTransformerWithModelClass(QvDeliverCompanyItem::modelClass());
 }

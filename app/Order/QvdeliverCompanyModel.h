@@ -5,17 +5,17 @@
 #include "Models/QvModelProperty.h"
 #include "Order/QvDeliverCompanyItem.h"
 
-#include "services/model/MTLValueTransformer.h"
+#include "services/model/ValueTransformer.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QvdeliverCompanyModel : public QvModelPkgBase {
-    MTL_MODEL(QvdeliverCompanyModel, QvModelPkgBase)
+    MAPPED_MODEL(QvdeliverCompanyModel, QvModelPkgBase)
 
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
-    static MTLValueTransformerPtr listJSONTransformer();
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static ValueTransformerPtr listJSONTransformer();
 
     QV_PROPERTY(std::optional<std::vector<std::shared_ptr<QvDeliverCompanyItem>>>, list, setList)
     QV_PROPERTY(bool, hasMore, setHasMore)

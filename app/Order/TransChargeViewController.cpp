@@ -8,7 +8,7 @@
 #include "Order/QvScreenRequest.h"
 #include "QvKit/QvBaseController.h"
 
-#include "services/log/DDLogMacros.h"
+#include "services/log/LogMacros.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/UILabel.h"
 
@@ -79,7 +79,7 @@ void TransChargeViewController::operationOrderClick(const std::shared_ptr<UICont
 {
     auto order = itemModel() ? itemModel()->order() : nullptr;
     if (!order || !order->orderId()) {
-        DDLogVerbose("recharge without an order id");
+        logVerbose("recharge without an order id");
         QvBaseController::toast(*this, "订单信息有误");
         return;
     }

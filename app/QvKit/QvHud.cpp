@@ -1,19 +1,19 @@
 #include "QvKit/QvHud.h"
 
-#include "services/hud/MBProgressHUD.h"
+#include "services/hud/Hud.h"
 
 namespace {
 
 // Process-wide and never destroyed, like the HUDs' run-loop timers that may outlive a test.
-std::shared_ptr<MBProgressHUD>& toastSlot()
+std::shared_ptr<Hud>& toastSlot()
 {
-    static auto* slot = new std::shared_ptr<MBProgressHUD>;
+    static auto* slot = new std::shared_ptr<Hud>;
     return *slot;
 }
 
-std::shared_ptr<MBProgressHUD>& loadingSlot()
+std::shared_ptr<Hud>& loadingSlot()
 {
-    static auto* slot = new std::shared_ptr<MBProgressHUD>;
+    static auto* slot = new std::shared_ptr<Hud>;
     return *slot;
 }
 
@@ -26,9 +26,9 @@ void QvHud::toastMessage(const std::optional<std::string>& text, const std::shar
         slot = nullptr;
         previous->hide(false);
     }
-    auto hud = MBProgressHUD::showHUDAddedTo(view, true);
+    auto hud = Hud::showAddedTo(view, true);
     slot = hud;
-    hud->setMode(MBProgressHUDModeText);
+    hud->setMode(HudModeText);
     hud->setDetailsLabelText(text);
     hud->setMargin(10);
     hud->setRemoveFromSuperViewOnHide(true);
@@ -39,7 +39,7 @@ void QvHud::toastMessage(const std::optional<std::string>& text, const std::shar
 void QvHud::showHudMessage(const std::optional<std::string>& text, const std::shared_ptr<UIView>& view)
 {
     hideHudMessage();
-    auto hud = MBProgressHUD::initWithView(view);
+    auto hud = Hud::initWithView(view);
     loadingSlot() = hud;
     if (view)
         view->addSubview(hud);
@@ -64,6 +64,6 @@ void QvHud::hideAll()
         toast->removeFromSuperview();
 }
 
-std::shared_ptr<MBProgressHUD> QvHud::toastHud() { return toastSlot(); }
+std::shared_ptr<Hud> QvHud::toastHud() { return toastSlot(); }
 
-std::shared_ptr<MBProgressHUD> QvHud::loadingHud() { return loadingSlot(); }
+std::shared_ptr<Hud> QvHud::loadingHud() { return loadingSlot(); }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-class MBProgressHUD;
+class Hud;
 class UIView;
 
 class QvHud {
@@ -23,8 +23,8 @@ public:
 
     // The slots' contents: the toast shown last (it may have hidden itself since) and the
     // loading indicator in place.
-    static std::shared_ptr<MBProgressHUD> toastHud();
-    static std::shared_ptr<MBProgressHUD> loadingHud();
+    static std::shared_ptr<Hud> toastHud();
+    static std::shared_ptr<Hud> loadingHud();
 
     static constexpr double kToastDuration = 3.0;
 };

@@ -1,8 +1,8 @@
 #include "QvKit/QvZbarService.h"
 
 #include "services/audio/AudioServices.h"
-#include "services/scan/ZBarImageScanner.h"
-#include "services/scan/ZBarReaderViewController.h"
+#include "services/scan/BarcodeScanner.h"
+#include "services/scan/BarcodeReaderViewController.h"
 #include "ui/UINavigationController.h"
 
 #include <unicode/ucnv.h>
@@ -93,7 +93,7 @@ std::shared_ptr<QvZbarService> QvZbarService::initZbarService(const std::shared_
 void QvZbarService::startScan()
 {
     if (!m_reader)
-        m_reader = UIViewController::make<ZBarReaderViewController>();
+        m_reader = UIViewController::make<BarcodeReaderViewController>();
     m_reader->setReaderDelegate(self<QvZbarService>());
     m_reader->setSupportedOrientationsMask(UIInterfaceOrientationMaskAll);
     m_reader->setCameraFlashMode(UIImagePickerControllerCameraFlashModeOff);
@@ -115,9 +115,9 @@ void QvZbarService::imagePickerController(const std::shared_ptr<UIViewController
 {
     // The callback may let go of this service (a screen that starts a new scan).
     auto keep = self<QvZbarService>();
-    const ZBarSymbol* symbol = nullptr;
-    if (auto found = info.find(ZBarReaderControllerResults); found != info.end()) {
-        if (auto* symbols = std::any_cast<ZBarSymbolSet>(&found->second); symbols && symbols->count() > 0)
+    const BarcodeSymbol* symbol = nullptr;
+    if (auto found = info.find(BarcodeReaderResults); found != info.end()) {
+        if (auto* symbols = std::any_cast<BarcodeSymbolSet>(&found->second); symbols && symbols->count() > 0)
             symbol = &*symbols->begin();
     }
     AudioServicesPlaySystemSound(kSystemSoundID_Vibrate);

@@ -10,7 +10,7 @@
 //   zbar->startScan();
 
 #include "foundation/NSObject.h"
-#include "services/scan/ZBarReaderDelegate.h"
+#include "services/scan/BarcodeReaderDelegate.h"
 
 #include <functional>
 #include <memory>
@@ -18,12 +18,12 @@
 #include <string>
 
 class UIViewController;
-class ZBarReaderViewController;
+class BarcodeReaderViewController;
 
 // The decoded text, or absent when the read had no symbol.
 using QvZbarServiceCallBack = std::function<void(const std::optional<std::string>& text)>;
 
-class QvZbarService : public NSObject, public ZBarReaderDelegate {
+class QvZbarService : public NSObject, public BarcodeReaderDelegate {
 public:
     // A service for the screen that presents the reader; no reader and no callback yet.
     static std::shared_ptr<QvZbarService> initZbarService(const std::shared_ptr<UIViewController>& delegate);
@@ -31,8 +31,8 @@ public:
 
     const QvZbarServiceCallBack& callBack() const { return m_callBack; }
     void setCallBack(QvZbarServiceCallBack callBack) { m_callBack = std::move(callBack); }
-    const std::shared_ptr<ZBarReaderViewController>& reader() const { return m_reader; }
-    void setReader(std::shared_ptr<ZBarReaderViewController> reader) { m_reader = std::move(reader); }
+    const std::shared_ptr<BarcodeReaderViewController>& reader() const { return m_reader; }
+    void setReader(std::shared_ptr<BarcodeReaderViewController> reader) { m_reader = std::move(reader); }
     std::shared_ptr<UIViewController> delegate() const { return m_delegate.lock(); }
     void setDelegate(const std::shared_ptr<UIViewController>& delegate) { m_delegate = delegate; }
 
@@ -40,14 +40,14 @@ public:
     // appears when the screen has gone or has no navigation controller.
     void startScan();
 
-    // ZBarReaderDelegate
+    // BarcodeReaderDelegate
     void imagePickerControllerDidCancel(const std::shared_ptr<UIViewController>& picker) override;
     void imagePickerController(const std::shared_ptr<UIViewController>& picker, const UIImagePickerControllerInfo& info) override;
 
 private:
     QvZbarService() = default;
 
-    std::shared_ptr<ZBarReaderViewController> m_reader;
+    std::shared_ptr<BarcodeReaderViewController> m_reader;
     std::weak_ptr<UIViewController> m_delegate;
     QvZbarServiceCallBack m_callBack;
 };

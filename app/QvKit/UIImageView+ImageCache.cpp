@@ -2,7 +2,7 @@
 
 #include "foundation/NSURL.h"
 #include "foundation/RunLoop.h"
-#include "services/image/UIImageView+WebCache.h"
+#include "services/image/UIImageView+ImageLoading.h"
 #include "ui/UIActivityIndicatorView.h"
 #include "ui/UIImageView.h"
 
@@ -27,8 +27,8 @@ void UIImageViewImageCache::cacheImageWithURL(const std::shared_ptr<UIImageView>
         return;
     addActivityIndicatorWithStyle(imageView, UIActivityIndicatorViewStyleWhiteLarge);
     std::weak_ptr<UIImageView> weakView = imageView;
-    sd_setImageWithURL(imageView, NSURL::URLWithString(*url), placeHolder, [](std::int64_t, std::int64_t) { },
-        [weakView](const std::shared_ptr<UIImage>&, NSErrorPtr, SDImageCacheType, const std::shared_ptr<NSURL>&) {
+    setImageWithURL(imageView, NSURL::URLWithString(*url), placeHolder, [](std::int64_t, std::int64_t) { },
+        [weakView](const std::shared_ptr<UIImage>&, NSErrorPtr, ImageCacheType, const std::shared_ptr<NSURL>&) {
             if (auto view = weakView.lock())
                 removeActivityIndicator(*view);
         });

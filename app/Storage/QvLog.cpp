@@ -2,9 +2,9 @@
 
 #include "foundation/NSDateFormatter.h"
 #include "foundation/NSThread.h"
-#include "services/log/DDASLLogger.h"
-#include "services/log/DDLog.h"
-#include "services/log/DDTTYLogger.h"
+#include "services/log/SystemLogSink.h"
+#include "services/log/Log.h"
+#include "services/log/ConsoleLogSink.h"
 #include "ui/UIColor.h"
 
 namespace {
@@ -19,16 +19,16 @@ std::shared_ptr<NSDateFormatter> makeDateFormatter()
     return formatter;
 }
 
-const char* letterForFlag(DDLogFlag flag)
+const char* letterForFlag(LogFlag flag)
 {
     switch (flag) {
-    case DDLogFlagError:
+    case LogFlagError:
         return "E";
-    case DDLogFlagWarning:
+    case LogFlagWarning:
         return "W";
-    case DDLogFlagInfo:
+    case LogFlagInfo:
         return "I";
-    case DDLogFlagDebug:
+    case LogFlagDebug:
         return "D";
     default:
         return "V";
@@ -39,24 +39,24 @@ const char* letterForFlag(DDLogFlag flag)
 
 void QvLog::initLogSetting()
 {
-    auto asl = DDASLLogger::sharedInstance();
+    auto asl = SystemLogSink::sharedInstance();
     asl->setLogFormatter(std::make_shared<QvLog>());
-    DDLog::addLogger(asl, DDLogLevelAll);
+    Log::addLogger(asl, LogLevelAll);
 
-    auto tty = DDTTYLogger::sharedInstance();
+    auto tty = ConsoleLogSink::sharedInstance();
     tty->setLogFormatter(std::make_shared<QvLog>());
-    DDLog::addLogger(tty, DDLogLevelAll);
+    Log::addLogger(tty, LogLevelAll);
 
     tty->setColorsEnabled(true);
     const auto gray = UIColor::grayColor();
-    tty->setForegroundColor(UIColor::blueColor(), gray, DDLogFlagDebug);
-    tty->setForegroundColor(UIColor::yellowColor(), gray, DDLogFlagWarning);
-    tty->setForegroundColor(UIColor::redColor(), gray, DDLogFlagError);
-    tty->setForegroundColor(UIColor::blackColor(), gray, DDLogFlagVerbose);
-    tty->setForegroundColor(UIColor::greenColor(), gray, DDLogFlagInfo);
+    tty->setForegroundColor(UIColor::blueColor(), gray, LogFlagDebug);
+    tty->setForegroundColor(UIColor::yellowColor(), gray, LogFlagWarning);
+    tty->setForegroundColor(UIColor::redColor(), gray, LogFlagError);
+    tty->setForegroundColor(UIColor::blackColor(), gray, LogFlagVerbose);
+    tty->setForegroundColor(UIColor::greenColor(), gray, LogFlagInfo);
 }
 
-std::optional<std::string> QvLog::formatLogMessage(const DDLogMessage& logMessage)
+std::optional<std::string> QvLog::formatLogMessage(const LogMessage& logMessage)
 {
     std::string line = letterForFlag(logMessage.flag);
     line += ' ';
@@ -84,12 +84,12 @@ std::string QvLog::stringFromDate(std::chrono::system_clock::time_point date)
     return threadUnsafeDateFormatter->stringFromDate(date);
 }
 
-void QvLog::didAddToLogger(DDAbstractLogger& /*logger*/)
+void QvLog::didAddToLogger(LogSink& /*logger*/)
 {
     atomicLoggerCount.fetch_add(1);
 }
 
-void QvLog::willRemoveFromLogger(DDAbstractLogger& /*logger*/)
+void QvLog::willRemoveFromLogger(LogSink& /*logger*/)
 {
     atomicLoggerCount.fetch_add(-1);
 }

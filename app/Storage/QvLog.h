@@ -4,7 +4,7 @@
 // uses its own date formatter; attached to several, it keeps one per thread.
 
 #include "foundation/NSObject.h"
-#include "services/log/DDLogFormatter.h"
+#include "services/log/LogFormatter.h"
 
 #include <atomic>
 #include <chrono>
@@ -15,7 +15,7 @@
 
 class NSDateFormatter;
 
-class QvLog : public NSObject, public DDLogFormatter {
+class QvLog : public NSObject, public LogFormatter {
 public:
     QvLog() = default;
 
@@ -25,10 +25,10 @@ public:
     // colours. Calling it again gives each sink a fresh QvLog and adds no sink twice.
     static void initLogSetting();
 
-    std::optional<std::string> formatLogMessage(const DDLogMessage& logMessage) override;
+    std::optional<std::string> formatLogMessage(const LogMessage& logMessage) override;
     std::string stringFromDate(std::chrono::system_clock::time_point date);
-    void didAddToLogger(DDAbstractLogger& logger) override;
-    void willRemoveFromLogger(DDAbstractLogger& logger) override;
+    void didAddToLogger(LogSink& logger) override;
+    void willRemoveFromLogger(LogSink& logger) override;
 
     // How many sinks this formatter is attached to.
     std::atomic<int32_t> atomicLoggerCount { 0 };

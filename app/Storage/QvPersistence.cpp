@@ -4,9 +4,9 @@
 
 #include "foundation/NSFileManager.h"
 #include "foundation/NSPathUtilities.h"
-#include "services/db/FMDatabase.h"
-#include "services/db/FMResultSet.h"
-#include "services/model/MTLModelClass.h"
+#include "services/db/SqlDatabase.h"
+#include "services/db/SqlRows.h"
+#include "services/model/MappedModelClass.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +59,7 @@ bool isUsableParameterSet(const std::string& table, const nlohmann::json& params
 }
 
 // Column -> the model's value of the property behind it, 0 when absent: a row never holds NULL.
-std::optional<nlohmann::json> rowParameters(const std::shared_ptr<MTLModel>& model, const char* leaveOut = nullptr)
+std::optional<nlohmann::json> rowParameters(const std::shared_ptr<Model>& model, const char* leaveOut = nullptr)
 {
     if (!model)
         return std::nullopt;
@@ -91,7 +91,7 @@ std::string joinedKeys(const nlohmann::json& params, Item item)
 
 // Opens, runs, closes: the file is never left open.
 template<typename Work>
-std::invoke_result_t<Work&> withOpenDatabase(const std::shared_ptr<FMDatabase>& db, Work work, std::invoke_result_t<Work&> failed)
+std::invoke_result_t<Work&> withOpenDatabase(const std::shared_ptr<SqlDatabase>& db, Work work, std::invoke_result_t<Work&> failed)
 {
     if (!db)
         return failed;
@@ -131,23 +131,23 @@ std::shared_ptr<QvPersistence> QvPersistence::create()
     // A folder that cannot be made shows later as a database that does not open.
     if (!NSFileManager::defaultManager().fileExistsAtPath(folder))
         NSFileManager::defaultManager().createDirectoryAtPath(folder, true);
-    store->setDbPersistence(FMDatabase::databaseWithPath(folder + "/persistence.db"));
+    store->setDbPersistence(SqlDatabase::databaseWithPath(folder + "/persistence.db"));
     store->createTableMessageToDB(store->dbPersistence());
     return store;
 }
 
-bool QvPersistence::createTableMessageToDB(const std::shared_ptr<FMDatabase>& db)
+bool QvPersistence::createTableMessageToDB(const std::shared_ptr<SqlDatabase>& db)
 {
     return withOpenDatabase(db, [&] { return db->executeStatements(kCreateMessageTable); }, false);
 }
 
-bool QvPersistence::savePushNotification(const std::shared_ptr<MTLModel>& model)
+bool QvPersistence::savePushNotification(const std::shared_ptr<Model>& model)
 {
     auto params = rowParameters(model);
     return params && insertIntoDB(m_dbPersistence, kMessageTable, *params);
 }
 
-bool QvPersistence::updatePushNotification(const std::shared_ptr<MTLModel>& model)
+bool QvPersistence::updatePushNotification(const std::shared_ptr<Model>& model)
 {
     auto params = rowParameters(model, "messageId");
     if (!params)
@@ -165,10 +165,10 @@ std::shared_ptr<QvModelPushMessage> QvPersistence::getPushNotificationsLast()
     return models.empty() ? nullptr : std::dynamic_pointer_cast<QvModelPushMessage>(models.front());
 }
 
-std::vector<std::shared_ptr<MTLModel>> QvPersistence::getFromDB(const std::shared_ptr<FMDatabase>& db, const std::string& table,
-    const std::optional<std::string>& condition, const MTLModelClass& modelClass)
+std::vector<std::shared_ptr<Model>> QvPersistence::getFromDB(const std::shared_ptr<SqlDatabase>& db, const std::string& table,
+    const std::optional<std::string>& condition, const MappedModelClass& modelClass)
 {
-    using Models = std::vector<std::shared_ptr<MTLModel>>;
+    using Models = std::vector<std::shared_ptr<Model>>;
     if (!isIdentifier(table))
         return {};
     return withOpenDatabase(db, [&] {
@@ -198,7 +198,7 @@ std::vector<std::shared_ptr<MTLModel>> QvPersistence::getFromDB(const std::share
     }, Models {});
 }
 
-bool QvPersistence::insertIntoDB(const std::shared_ptr<FMDatabase>& db, const std::string& table, const nlohmann::json& params)
+bool QvPersistence::insertIntoDB(const std::shared_ptr<SqlDatabase>& db, const std::string& table, const nlohmann::json& params)
 {
     if (!isUsableParameterSet(table, params))
         return false;
@@ -209,7 +209,7 @@ bool QvPersistence::insertIntoDB(const std::shared_ptr<FMDatabase>& db, const st
     }, false);
 }
 
-bool QvPersistence::updateDB(const std::shared_ptr<FMDatabase>& db, const std::string& table, const nlohmann::json& params,
+bool QvPersistence::updateDB(const std::shared_ptr<SqlDatabase>& db, const std::string& table, const nlohmann::json& params,
     const std::optional<std::string>& condition)
 {
     if (!isUsableParameterSet(table, params))

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-class FMDatabase;
-class MTLModel;
-class MTLModelClass;
+class SqlDatabase;
+class Model;
+class MappedModelClass;
 class QvModelPushMessage;
 
 class QvPersistence : public NSObject {
@@ -31,26 +31,26 @@ public:
     std::string className() const override { return "QvPersistence"; }
 
     // Runs the statement that makes the table "Message" when it does not exist.
-    bool createTableMessageToDB(const std::shared_ptr<FMDatabase>& db);
+    bool createTableMessageToDB(const std::shared_ptr<SqlDatabase>& db);
     // One row from the model's key table: each column takes the property's value, 0 when absent.
     // False for an absent model, or when the row is refused (a message id already stored).
-    bool savePushNotification(const std::shared_ptr<MTLModel>& model);
+    bool savePushNotification(const std::shared_ptr<Model>& model);
     // Rewrites every column but messageId of the row with the model's message id.
-    bool updatePushNotification(const std::shared_ptr<MTLModel>& model);
+    bool updatePushNotification(const std::shared_ptr<Model>& model);
     // The first unhandled message, or nullptr.
     std::shared_ptr<QvModelPushMessage> getPushNotificationsLast();
 
     // At most one model, built from the first row the query yields. `condition` is statement
     // text of the caller's own ("where isHandle==0").
-    std::vector<std::shared_ptr<MTLModel>> getFromDB(const std::shared_ptr<FMDatabase>& db, const std::string& table,
-        const std::optional<std::string>& condition, const MTLModelClass& modelClass);
+    std::vector<std::shared_ptr<Model>> getFromDB(const std::shared_ptr<SqlDatabase>& db, const std::string& table,
+        const std::optional<std::string>& condition, const MappedModelClass& modelClass);
     // Parameters: column name -> value.
-    bool insertIntoDB(const std::shared_ptr<FMDatabase>& db, const std::string& table, const nlohmann::json& params);
-    bool updateDB(const std::shared_ptr<FMDatabase>& db, const std::string& table, const nlohmann::json& params,
+    bool insertIntoDB(const std::shared_ptr<SqlDatabase>& db, const std::string& table, const nlohmann::json& params);
+    bool updateDB(const std::shared_ptr<SqlDatabase>& db, const std::string& table, const nlohmann::json& params,
         const std::optional<std::string>& condition);
 
-    const std::shared_ptr<FMDatabase>& dbPersistence() const { return m_dbPersistence; }
-    void setDbPersistence(std::shared_ptr<FMDatabase> db) { m_dbPersistence = std::move(db); }
+    const std::shared_ptr<SqlDatabase>& dbPersistence() const { return m_dbPersistence; }
+    void setDbPersistence(std::shared_ptr<SqlDatabase> db) { m_dbPersistence = std::move(db); }
 
     // The statement that makes the table, exactly as the store runs it.
     static const char* const kCreateMessageTable;
@@ -60,5 +60,5 @@ public:
 private:
     static std::shared_ptr<QvPersistence> create();
 
-    std::shared_ptr<FMDatabase> m_dbPersistence;
+    std::shared_ptr<SqlDatabase> m_dbPersistence;
 };

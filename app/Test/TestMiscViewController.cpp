@@ -8,8 +8,8 @@
 
 #include "foundation/NSLog.h"
 #include "foundation/RunLoop.h"
-#include "services/refresh/MJRefreshAutoNormalFooter.h"
-#include "services/refresh/UIScrollView+MJRefresh.h"
+#include "services/refresh/LoadMoreNormalFooter.h"
+#include "services/refresh/UIScrollView+Refresh.h"
 #include "ui/UIImage.h"
 #include "ui/UIImageView.h"
 
@@ -23,21 +23,21 @@ void TestMiscViewController::viewDidLoad()
     std::weak_ptr<TestMiscViewController> weak = weakSelf<TestMiscViewController>();
     if (auto scroll = ibS()) {
         UIScrollViewAutoKeyboard::AutoKeyboard(scroll);
-        setMj_header(*scroll, MJRefreshHeader::headerWithRefreshingBlock<TwDIYAnimationHeader>([weak] {
+        setRefreshHeader(*scroll, RefreshHeader::headerWithRefreshingBlock<TwDIYAnimationHeader>([weak] {
             NSLog("2");
             dispatch_after_main(kEndRefreshDelay, [weak] {
                 auto screen = weak.lock();
                 auto scroll = screen ? screen->ibS() : nullptr;
-                if (auto header = scroll ? mj_header(*scroll) : nullptr)
+                if (auto header = scroll ? refreshHeader(*scroll) : nullptr)
                     header->endRefreshing();
             });
         }));
-        setMj_footer(*scroll, MJRefreshAutoNormalFooter::footerWithRefreshingBlock([weak] {
+        setLoadMoreFooter(*scroll, LoadMoreNormalFooter::footerWithRefreshingBlock([weak] {
             NSLog("1");
             dispatch_after_main(kEndRefreshDelay, [weak] {
                 auto screen = weak.lock();
                 auto scroll = screen ? screen->ibS() : nullptr;
-                if (auto footer = scroll ? mj_footer(*scroll) : nullptr)
+                if (auto footer = scroll ? loadMoreFooter(*scroll) : nullptr)
                     footer->endRefreshing();
             });
         }));

@@ -60,7 +60,7 @@ std::shared_ptr<UIImage> TwDIYAnimationHeader::imageSun() const
 
 void TwDIYAnimationHeader::prepare()
 {
-    MJRefreshHeader::prepare();
+    RefreshHeader::prepare();
     CGRect frame = this->frame();
     setFrame(CGRectMake(frame.x(), frame.y(), frame.width(), kHeight));
     setClipsToBounds(true);
@@ -87,8 +87,8 @@ void TwDIYAnimationHeader::prepare()
 
 void TwDIYAnimationHeader::setPullingPercent(CGFloat percent)
 {
-    MJRefreshHeader::setPullingPercent(percent);
-    if (state() != MJRefreshStateIdle && state() != MJRefreshStatePulling)
+    RefreshHeader::setPullingPercent(percent);
+    if (state() != RefreshStateIdle && state() != RefreshStatePulling)
         return;
     animationSun()->setTransform(CGAffineTransformMakeRotation(percent * kTwoPi));
     if (m_animationXTop)
@@ -99,12 +99,12 @@ void TwDIYAnimationHeader::setPullingPercent(CGFloat percent)
     placeAnimations();
 }
 
-void TwDIYAnimationHeader::setState(MJRefreshState state)
+void TwDIYAnimationHeader::setState(RefreshState state)
 {
     if (state == this->state())
         return;
-    MJRefreshHeader::setState(state);
-    if (state == MJRefreshStatePulling) {
+    RefreshHeader::setState(state);
+    if (state == RefreshStatePulling) {
         auto spin = CABasicAnimation::animationWithKeyPath(kSpinKeyPath);
         spin->toValue = kTwoPi;
         spin->duration = kSpinDuration;
@@ -112,7 +112,7 @@ void TwDIYAnimationHeader::setState(MJRefreshState state)
         spin->repeatCount = HUGE_VALF;
         spin->timingFunction = CAMediaTimingFunction::functionWithName(kCAMediaTimingFunctionLinear);
         animationSun()->layer().addAnimation(spin, kSpinKey);
-    } else if (state == MJRefreshStateIdle) {
+    } else if (state == RefreshStateIdle) {
         animationSun()->layer().removeAnimationForKey(kSpinKey);
         if (m_animationXLeft)
             m_animationXLeft->setConstant(kXRestLeft);
@@ -126,7 +126,7 @@ void TwDIYAnimationHeader::setState(MJRefreshState state)
 void TwDIYAnimationHeader::setFrame(CGRect frame)
 {
     bool resized = frame.size != this->frame().size;
-    MJRefreshHeader::setFrame(frame);
+    RefreshHeader::setFrame(frame);
     if (resized)
         placeAnimations();
 }

@@ -4,9 +4,9 @@
 // from above the header and grows; once pulled far enough to refresh, the sun spins until the
 // header is idle again, when the X goes back to its resting place at full size.
 //
-//   setMj_header(*scroll, MJRefreshHeader::headerWithRefreshingBlock<TwDIYAnimationHeader>([weak] { ... }));
+//   setRefreshHeader(*scroll, RefreshHeader::headerWithRefreshingBlock<TwDIYAnimationHeader>([weak] { ... }));
 
-#include "services/refresh/MJRefreshHeader.h"
+#include "services/refresh/RefreshHeader.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ class NSLayoutConstraint;
 class UIImage;
 class UIImageView;
 
-class TwDIYAnimationHeader : public MJRefreshHeader {
+class TwDIYAnimationHeader : public RefreshHeader {
 public:
     static constexpr CGFloat kHeight = 70;
     static constexpr CGFloat kSide = 50;
@@ -37,7 +37,7 @@ public:
     const std::shared_ptr<NSLayoutConstraint>& animationXLeft() const { return m_animationXLeft; }
 
     void setPullingPercent(CGFloat percent) override;
-    void setState(MJRefreshState state) override;
+    void setState(RefreshState state) override;
     void setFrame(CGRect frame) override;
     // The sun's turn and the X's place on the device's screens.
     std::string screenDescription() const override;

@@ -33,7 +33,7 @@ void installExitReport(std::ostream& out, std::function<void(int)> end)
             end(status);
             return;
         }
-        DDLog::flushLog();
+        Log::flushLog();
         std::fflush(nullptr);
         std::exit(status);
     });

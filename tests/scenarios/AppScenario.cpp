@@ -6,7 +6,7 @@
 
 #include "foundation/NSObject.h"
 #include "foundation/RunLoop.h"
-#include "services/hud/MBProgressHUD.h"
+#include "services/hud/Hud.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UINavigationController.h"
@@ -77,7 +77,7 @@ std::shared_ptr<QvLoginViewController> AppScenario::loginScreen() const
     return std::dynamic_pointer_cast<QvLoginViewController>(navigation->viewControllers().front());
 }
 
-std::shared_ptr<MBProgressHUD> AppScenario::visibleToast() const
+std::shared_ptr<Hud> AppScenario::visibleToast() const
 {
     auto toast = QvHud::toastHud();
     return toast && toast->isVisible() && toast->superview() ? toast : nullptr;

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-class MBProgressHUD;
+class Hud;
 class QvLoginViewController;
 class UINavigationController;
 class UIView;
@@ -47,7 +47,7 @@ protected:
     std::shared_ptr<UINavigationController> rootNavigation() const;
     std::shared_ptr<QvLoginViewController> loginScreen() const;
     // The toast shown last, while it is still on screen; nullptr otherwise.
-    std::shared_ptr<MBProgressHUD> visibleToast() const;
+    std::shared_ptr<Hud> visibleToast() const;
     std::optional<std::string> visibleToastText() const;
     std::shared_ptr<UIView> windowLastSubview() const;
     std::string headToken() const;

@@ -7,7 +7,7 @@
 
 #include "foundation/NSURL.h"
 #include "foundation/RunLoop.h"
-#include "services/hud/MBProgressHUD.h"
+#include "services/hud/Hud.h"
 #include "ui/UIAlertView.h"
 #include "ui/UINavigationController.h"
 #include "ui/UITextField.h"
@@ -61,7 +61,7 @@ TEST_F(ErrorHookScenario, TheServiceStoppedGivesTheConnectionToastAndTheToastGoe
     EXPECT_EQ(visibleToastText(), "未能连接到服务器");
     EXPECT_EQ(delegate->modelSignin(), nullptr);
     EXPECT_EQ(rootNavigation()->viewControllers().size(), 1u);
-    RunLoop::main().advance(3.0 + MBProgressHUD::kAnimationDuration + 0.1);
+    RunLoop::main().advance(3.0 + Hud::kAnimationDuration + 0.1);
     EXPECT_FALSE(visibleToast());
 }
 

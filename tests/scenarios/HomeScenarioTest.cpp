@@ -12,11 +12,11 @@
 #include "QvKit/QvHud.h"
 
 #include "foundation/NSNotificationCenter.h"
-#include "services/banner/JDStatusBarNotification.h"
+#include "services/banner/StatusBarBanner.h"
 #include "foundation/RunLoop.h"
-#include "services/model/MTLJSONAdapter.h"
-#include "services/refresh/MJRefreshHeader.h"
-#include "services/refresh/UIScrollView+MJRefresh.h"
+#include "services/model/JsonAdapter.h"
+#include "services/refresh/RefreshHeader.h"
+#include "services/refresh/UIScrollView+Refresh.h"
 #include "ui/UICollectionView.h"
 #include "ui/UIEventDelivery.h"
 #include "ui/UILabel.h"
@@ -52,7 +52,7 @@ protected:
     std::shared_ptr<QvHomePageViewController> homeFor(json body)
     {
         body["token"] = headToken();
-        auto signin = MTLJSONAdapter::modelOfClass<QvModelSignin>(json { { "head", { { "status", 200 } } }, { "body", body } });
+        auto signin = JsonAdapter::modelOfClass<QvModelSignin>(json { { "head", { { "status", 200 } } }, { "body", body } });
         delegate->setModelSignin(signin);
         rootNavigation()->popToRootViewControllerAnimated(false);
         auto screen = UIStoryboard::storyboardWithName("MainPage")->instantiateViewControllerWithIdentifier("QvHomePageViewController");
@@ -110,7 +110,7 @@ TEST_F(HomeScenario, DemoSeesItsNamesBothSectionsAndTheCountsOfOneImmediateReque
     EXPECT_TRUE(home()->navigationItem()->hidesBackButton());
     EXPECT_EQ(service.requestCount(kCountsPath), 1) << "viewDidLoad and viewWillAppear both begin a refresh";
     EXPECT_EQ(service.lastRequest(kCountsPath).value()["body"], (json { { "menuList", { 1, 2, 3, 4, 5, 6, 7 } } }));
-    EXPECT_FALSE(mj_header(*home()->ibCollection())->isRefreshing());
+    EXPECT_FALSE(refreshHeader(*home()->ibCollection())->isRefreshing());
 
     auto header = std::dynamic_pointer_cast<QvHomePageMerchant>(merchantCell());
     ASSERT_TRUE(header);
@@ -213,7 +213,7 @@ TEST_F(HomeScenario, BadgesFollowTheFirstCountOfEachMenuIdAndFailuresKeepThem)
         service.setFault(kCountsPath, fault);
         run("pull");
         run("settle");
-        EXPECT_FALSE(mj_header(*home()->ibCollection())->isRefreshing());
+        EXPECT_FALSE(refreshHeader(*home()->ibCollection())->isRefreshing());
         for (auto& [name, text] : shown)
             EXPECT_EQ(badge(name), text) << name;
         run("wait 4");
@@ -332,8 +332,8 @@ TEST_F(HomeReplayScenario, TheHomePageReplaysTheKeptNotificationBeforeItBuildsIt
     run("settle");
     ASSERT_TRUE(std::dynamic_pointer_cast<QvHomePageViewController>(rootNavigation()->topViewController()));
     EXPECT_FALSE(delegate->unhandlePushContent()) << "the slot is emptied";
-    EXPECT_TRUE(JDStatusBarNotification::isVisible());
-    EXPECT_EQ(JDStatusBarNotification::status(), "新订单");
+    EXPECT_TRUE(StatusBarBanner::isVisible());
+    EXPECT_EQ(StatusBarBanner::status(), "新订单");
     EXPECT_EQ(service.requestCount(kCountsPath), 1) << "its \"order\" comes before the home page listens";
 }
 

@@ -7,8 +7,8 @@
 
 #include "foundation/NSNumber.h"
 #include "foundation/RunLoop.h"
-#include "services/refresh/MJRefreshAutoFooter.h"
-#include "services/refresh/UIScrollView+MJRefresh.h"
+#include "services/refresh/LoadMoreFooter.h"
+#include "services/refresh/UIScrollView+Refresh.h"
 #include "ui/UINavigationController.h"
 #include "ui/UIStoryboard.h"
 

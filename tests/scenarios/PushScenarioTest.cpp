@@ -9,9 +9,9 @@
 
 #include "device/SystemEvents.h"
 #include "foundation/RunLoop.h"
-#include "services/banner/JDStatusBarNotification.h"
-#include "services/log/DDLog.h"
-#include "services/log/DDMemoryLogger.h"
+#include "services/banner/StatusBarBanner.h"
+#include "services/log/Log.h"
+#include "services/log/MemoryLogSink.h"
 #include "services/push/RemoteNotificationService.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
@@ -32,7 +32,7 @@ class PushScenario : public AppScenario {
 protected:
     void SetUp() override
     {
-        JDStatusBarNotification::dismiss();
+        StatusBarBanner::dismiss();
         QvPersistence::resetForTesting();
         UIApplication::setExitHandler([this](int status) { exitStatuses.push_back(status); });
         AppScenario::SetUp();
@@ -41,23 +41,23 @@ protected:
     {
         AppScenario::TearDown();
         UIApplication::setExitHandler(nullptr);
-        JDStatusBarNotification::dismiss();
+        StatusBarBanner::dismiss();
         QvPersistence::resetForTesting();
-        DDLog::flushLog();
-        DDLog::removeLogger(memory);
+        Log::flushLog();
+        Log::removeLogger(memory);
     }
     void beforeLaunch() override
     {
         orderStoryboard.emplace("Order", defineStandInOrderStoryboard);
         mainPageStoryboard.emplace("MainPage", defineReplayingMainPageStoryboard);
         memory->setLogFormatter(std::make_shared<QvLog>());
-        DDLog::addLogger(memory);
+        Log::addLogger(memory);
     }
 
     // Log lines in order, each a message without its time.
     std::vector<std::string> logLines()
     {
-        DDLog::flushLog();
+        Log::flushLog();
         return memory->lines();
     }
     // The index of the first line containing `text`, or -1.
@@ -78,7 +78,7 @@ protected:
     // and before the launch.
     std::optional<ScopedStoryboard> orderStoryboard;
     std::optional<ScopedStoryboard> mainPageStoryboard;
-    std::shared_ptr<DDMemoryLogger> memory = std::make_shared<DDMemoryLogger>();
+    std::shared_ptr<MemoryLogSink> memory = std::make_shared<MemoryLogSink>();
     std::vector<int> exitStatuses;
 };
 
@@ -122,7 +122,7 @@ TEST_F(LaunchedFromAnOrderNotification, TheLaunchRunsInOrderAndTheFirstHomePageO
     EXPECT_EQ(screen->itemModel->order()->orderId(), NSNumber(1506010000729LL));
     run("expect == DeliveryOrderViewController ==");
     EXPECT_FALSE(delegate->unhandlePushContent());
-    EXPECT_FALSE(JDStatusBarNotification::isVisible());
+    EXPECT_FALSE(StatusBarBanner::isVisible());
 }
 
 using PushWhileRunning = PushScenario;
@@ -134,7 +134,7 @@ TEST_F(PushWhileRunning, TheDeviceAnswersTheRegistrationAndDeliversNotifications
     auto signin = service.lastRequest(kSigninPath);
     ASSERT_TRUE(signin);
     EXPECT_EQ((*signin)["body"].value("deviceToken", ""), "0AFF00") << "the sign-in sends the token";
-    DDLog::flushLog();
+    Log::flushLog();
     EXPECT_FALSE(memory->containsText("0AFF00")) << "the token stays out of the log";
 
     run("push active " + orderPayload("1506010000766", 1));
@@ -156,7 +156,7 @@ TEST_F(PushWhileRunning, TheDeviceAnswersTheRegistrationAndDeliversNotifications
     EXPECT_FALSE(device->execute("pushtoken 0g").ok);
 
     run("pushfail no push here");
-    DDLog::flushLog();
+    Log::flushLog();
     EXPECT_TRUE(memory->containsText("didFailToRegisterForRemoteNotificationsWithError: Error Domain=NSCocoaErrorDomain Code=3010 \"no push here\""));
     EXPECT_EQ(delegate->deviceToken(), "0AFF00") << "a refusal keeps the token";
 }

@@ -11,9 +11,9 @@
 #include "QvKit/QvZbarService.h"
 
 #include "foundation/RunLoop.h"
-#include "services/refresh/MJRefreshAutoFooter.h"
-#include "services/refresh/MJRefreshHeader.h"
-#include "services/refresh/UIScrollView+MJRefresh.h"
+#include "services/refresh/LoadMoreFooter.h"
+#include "services/refresh/RefreshHeader.h"
+#include "services/refresh/UIScrollView+Refresh.h"
 #include "ui/NSLayoutConstraint.h"
 #include "ui/UINavigationController.h"
 #include "ui/UIStoryboard.h"
@@ -79,7 +79,7 @@ protected:
             names.push_back(cell->textLabel()->text());
         return names;
     }
-    bool loadMoreShown() { return !mj_footer(*chooser()->tableView())->isHidden(); }
+    bool loadMoreShown() { return !loadMoreFooter(*chooser()->tableView())->isHidden(); }
     // The next reply of the express list: these companies and the flag, or no list at all.
     void nextExpressList(std::optional<std::vector<std::pair<int, std::string>>> companies, bool hasMore)
     {
@@ -169,7 +169,7 @@ TEST_F(ShipScenario, ChooserReplacesOnPullDownAppendsOnLoadMoreAndOffersLoadMore
         run("pull");
         run("settle");
         EXPECT_EQ(rowNames(), c.rows);
-        EXPECT_FALSE(mj_header(*chooser()->tableView())->isRefreshing());
+        EXPECT_FALSE(refreshHeader(*chooser()->tableView())->isRefreshing());
         EXPECT_FALSE(loadMoreShown());
     }
 }

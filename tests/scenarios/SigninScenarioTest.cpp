@@ -7,9 +7,9 @@
 #include "Storage/QvLog.h"
 
 #include "foundation/RunLoop.h"
-#include "services/log/DDLog.h"
-#include "services/hud/MBProgressHUD.h"
-#include "services/log/DDMemoryLogger.h"
+#include "services/log/Log.h"
+#include "services/hud/Hud.h"
+#include "services/log/MemoryLogSink.h"
 #include "ui/UIAlertView.h"
 #include "ui/UINavigationController.h"
 #include "ui/UIStoryboard.h"
@@ -79,15 +79,15 @@ struct LogCapture {
     LogCapture()
     {
         memory->setLogFormatter(std::make_shared<QvLog>());
-        DDLog::addLogger(memory);
+        Log::addLogger(memory);
     }
-    ~LogCapture() { DDLog::removeLogger(memory); }
+    ~LogCapture() { Log::removeLogger(memory); }
     bool contains(const std::string& text)
     {
-        DDLog::flushLog();
+        Log::flushLog();
         return memory->containsText(text);
     }
-    std::shared_ptr<DDMemoryLogger> memory = std::make_shared<DDMemoryLogger>();
+    std::shared_ptr<MemoryLogSink> memory = std::make_shared<MemoryLogSink>();
 };
 
 using SigninScenario = AppScenario;

@@ -2,7 +2,7 @@
 
 #include "foundation/UIDevice.h"
 #include "services/location/CLLocationManager.h"
-#include "services/log/DDLogMacros.h"
+#include "services/log/LogMacros.h"
 
 #include <cctype>
 #include <charconv>
@@ -44,9 +44,9 @@ void QvMapService::initLocationService()
         manager->requestAlwaysAuthorization();
         manager->requestWhenInUseAuthorization();
     }
-    m_locService = BMKLocationService::make();
+    m_locService = LocationService::make();
     m_locService->setDelegate(self<QvMapService>());
-    m_geocodesearch = BMKGeoCodeSearch::make();
+    m_geocodesearch = ReverseGeocoder::make();
     m_geocodesearch->setDelegate(self<QvMapService>());
     startOnceLocation();
 }
@@ -55,27 +55,27 @@ void QvMapService::startOnceLocation() { m_locService->startUserLocationService(
 
 void QvMapService::stopLocation() { m_locService->stopUserLocationService(); }
 
-void QvMapService::didUpdateBMKUserLocation(const BMKUserLocation& userLocation)
+void QvMapService::didUpdateUserLocation(const UserLocation& userLocation)
 {
     const auto coordinate = userLocation.location.coordinate();
-    DDLogVerbose("didUpdateUserLocation lat {:f},long {:f}", coordinate.latitude, coordinate.longitude);
+    logVerbose("didUpdateUserLocation lat {:f},long {:f}", coordinate.latitude, coordinate.longitude);
     if (!m_isGeoCurrentCity) {
-        BMKReverseGeoCodeOption option;
+        ReverseGeocodeOption option;
         if (coordinate.latitude > 0 && coordinate.longitude > 0)
             option.reverseGeoPoint = coordinate;
         if (m_geocodesearch->reverseGeoCode(option))
-            DDLogVerbose("反geo检索发送成功");
+            logVerbose("反geo检索发送成功");
         else
-            DDLogVerbose("反geo检索发送失败");
+            logVerbose("反geo检索发送失败");
         m_isGeoCurrentCity = true;
     }
     stopLocation();
 }
 
-void QvMapService::onGetReverseGeoCodeResult(BMKGeoCodeSearch&, const BMKReverseGeoCodeResult& result, BMKSearchErrorCode error)
+void QvMapService::onGetReverseGeoCodeResult(ReverseGeocoder&, const ReverseGeocodeResult& result, GeocodeErrorCode error)
 {
-    if (error != BMK_SEARCH_NO_ERROR)
+    if (error != GEOCODE_NO_ERROR)
         return;
-    DDLogVerbose("{}", result.address);
-    DDLogVerbose("{}", result.addressDetail.city);
+    logVerbose("{}", result.address);
+    logVerbose("{}", result.addressDetail.city);
 }

@@ -6,12 +6,12 @@
 // southern or western hemisphere, the equator) is looked up as the point (0, 0).
 
 #include "foundation/NSObject.h"
-#include "services/location/BMKGeoCodeSearch.h"
-#include "services/location/BMKLocationService.h"
+#include "services/location/ReverseGeocoder.h"
+#include "services/location/LocationService.h"
 
 #include <memory>
 
-class QvMapService : public NSObject, public BMKLocationServiceDelegate, public BMKGeoCodeSearchDelegate {
+class QvMapService : public NSObject, public LocationServiceDelegate, public ReverseGeocoderDelegate {
 public:
     // The one service of the process: made and set up (which starts locating) on the first call,
     // once even when several threads call at once. Never released.
@@ -28,25 +28,25 @@ public:
 
     // True once a location update has asked for an address (whether or not it could be sent).
     bool isGeoCurrentCity() const { return m_isGeoCurrentCity; }
-    std::shared_ptr<BMKLocationService> locService() const { return m_locService; }
-    std::shared_ptr<BMKGeoCodeSearch> geocodesearch() const { return m_geocodesearch; }
+    std::shared_ptr<LocationService> locService() const { return m_locService; }
+    std::shared_ptr<ReverseGeocoder> geocodesearch() const { return m_geocodesearch; }
 
-    // BMKLocationServiceDelegate: only an update matters; the rest are ignored, failures included.
+    // LocationServiceDelegate: only an update matters; the rest are ignored, failures included.
     void willStartLocatingUser() override { }
     void didStopLocatingUser() override { }
-    void didUpdateUserHeading(const BMKUserLocation&) override { }
-    void didUpdateBMKUserLocation(const BMKUserLocation& userLocation) override;
+    void didUpdateUserHeading(const UserLocation&) override { }
+    void didUpdateUserLocation(const UserLocation& userLocation) override;
     void didFailToLocateUserWithError(const NSError&) override { }
 
-    // BMKGeoCodeSearchDelegate: logs the address and its city; an error code other than 0 logs nothing.
-    void onGetReverseGeoCodeResult(BMKGeoCodeSearch& searcher, const BMKReverseGeoCodeResult& result,
-        BMKSearchErrorCode error) override;
+    // ReverseGeocoderDelegate: logs the address and its city; an error code other than 0 logs nothing.
+    void onGetReverseGeoCodeResult(ReverseGeocoder& searcher, const ReverseGeocodeResult& result,
+        GeocodeErrorCode error) override;
 
 protected:
     QvMapService() = default;
 
 private:
-    std::shared_ptr<BMKLocationService> m_locService;
-    std::shared_ptr<BMKGeoCodeSearch> m_geocodesearch;
+    std::shared_ptr<LocationService> m_locService;
+    std::shared_ptr<ReverseGeocoder> m_geocodesearch;
     bool m_isGeoCurrentCity { false };
 };

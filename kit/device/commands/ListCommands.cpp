@@ -14,8 +14,8 @@
 #include "device/ScreenRenderer.h"
 #include "device/commands/Commands.h"
 #include "foundation/RunLoop.h"
-#include "services/refresh/MJRefreshHeader.h"
-#include "services/refresh/UIScrollView+MJRefresh.h"
+#include "services/refresh/RefreshHeader.h"
+#include "services/refresh/UIScrollView+Refresh.h"
 #include "ui/UIApplication.h"
 #include "ui/UICollectionView.h"
 #include "ui/UICollectionViewFlowLayout.h"
@@ -293,7 +293,7 @@ Device::Result pull(Device& device, const std::vector<std::string>& words)
     for (size_t i = stepwise ? 1 : 0; i < words.size(); ++i)
         target += (target.empty() ? "" : " ") + words[i];
     std::string problem;
-    auto scroll = scrollViewFor(device, target, [](const UIScrollView& s) { return mj_header(s) != nullptr; }, problem);
+    auto scroll = scrollViewFor(device, target, [](const UIScrollView& s) { return refreshHeader(s) != nullptr; }, problem);
     if (!scroll)
         return fail(problem);
     // A pull only refreshes from the top of the content: a person scrolls up first.
@@ -313,7 +313,7 @@ Device::Result pull(Device& device, const std::vector<std::string>& words)
         s_pulling = scroll;
         return ok(first.empty() ? "" : "scrolled to the top; the pull has begun\n");
     }
-    auto header = mj_header(*scroll);
+    auto header = refreshHeader(*scroll);
     scroll->moveDragBy({ 0, header ? header->frame().height() + 10 : kPullWithoutHeader });
     scroll->endDragging();
     letContentSettle();

@@ -4,20 +4,20 @@
 #include "device/Device.h"
 #include "foundation/RunLoop.h"
 #include "services/audio/AudioServices.h"
-#include "services/scan/ZBarReaderViewController.h"
+#include "services/scan/BarcodeReaderViewController.h"
 #include "ui/UIApplication.h"
 #include "ui/UIWindow.h"
 
 namespace {
 
 // The top-most reader among the screens presented over the key window's root.
-std::shared_ptr<ZBarReaderViewController> shownReader()
+std::shared_ptr<BarcodeReaderViewController> shownReader()
 {
     auto window = UIApplication::sharedApplication()->keyWindow();
     auto root = window ? window->rootViewController() : nullptr;
-    std::shared_ptr<ZBarReaderViewController> reader;
+    std::shared_ptr<BarcodeReaderViewController> reader;
     for (auto presented = root ? root->presentedViewController() : nullptr; presented; presented = presented->presentedViewController()) {
-        if (auto candidate = std::dynamic_pointer_cast<ZBarReaderViewController>(presented))
+        if (auto candidate = std::dynamic_pointer_cast<BarcodeReaderViewController>(presented))
             reader = candidate;
     }
     return reader && reader->isScanning() ? reader : nullptr;
@@ -44,13 +44,13 @@ Device::Result scan(Device&, const std::vector<std::string>&, const std::string&
         reader->cancel();
     } else {
         switch (reader->scanImageFile(rest)) {
-        case ZBarReaderViewController::Frame::Read:
+        case BarcodeReaderViewController::Frame::Read:
             break;
-        case ZBarReaderViewController::Frame::NothingFound:
+        case BarcodeReaderViewController::Frame::NothingFound:
             return { false, "no barcode found in '" + rest + "'; the reader is still shown" };
-        case ZBarReaderViewController::Frame::Unreadable:
+        case BarcodeReaderViewController::Frame::Unreadable:
             return { false, "cannot read the picture '" + rest + "'" };
-        case ZBarReaderViewController::Frame::NotScanning:
+        case BarcodeReaderViewController::Frame::NotScanning:
             return { false, "no barcode reader is shown" };
         }
     }

@@ -8,7 +8,7 @@
 
 inline const std::string NSURLErrorDomain = "NSURLErrorDomain";
 // Reply validation: an unacceptable status or content type.
-inline const std::string AFURLResponseSerializationErrorDomain = "com.alamofire.error.serialization.response";
+inline const std::string ResponseSerializationErrorDomain = "QvMerchant.error.serialization.response";
 // Bodies that are not JSON, and parameters that cannot be written as JSON.
 inline const std::string NSCocoaErrorDomain = "NSCocoaErrorDomain";
 
@@ -32,8 +32,8 @@ enum : long {
 
 // userInfo keys.
 inline const char* const NSErrorFailingURLStringKey = "NSErrorFailingURLStringKey";
-inline const char* const AFHTTPStatusCodeKey = "statusCode";
-inline const char* const AFContentTypeKey = "contentType";
+inline const char* const HTTPStatusCodeKey = "statusCode";
+inline const char* const ContentTypeKey = "contentType";
 inline const char* const NSUnderlyingErrorReasonKey = "reason";
 
 inline NSErrorPtr makeURLError(const std::string& domain, long code, std::string description, nlohmann::json userInfo = nlohmann::json::object())

@@ -1,6 +1,6 @@
 #include "services/location/LocationSimulator.h"
 
-#include "services/location/BMKLocationService.h"
+#include "services/location/LocationService.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@ struct State {
     CLAuthorizationStatus authorization { kCLAuthorizationStatusNotDetermined };
     bool searchAvailable { true };
     std::vector<CLLocationCoordinate2D> requests;
-    std::vector<std::weak_ptr<BMKLocationService>> running;
+    std::vector<std::weak_ptr<LocationService>> running;
 };
 
 State& state()
@@ -48,16 +48,16 @@ const std::vector<CLLocationCoordinate2D>& LocationSimulator::reverseGeoCodeRequ
 
 void LocationSimulator::reset() { state() = State {}; }
 
-void LocationSimulator::serviceStarted(const std::shared_ptr<BMKLocationService>& service)
+void LocationSimulator::serviceStarted(const std::shared_ptr<LocationService>& service)
 {
     auto& running = state().running;
-    std::erase_if(running, [](const std::weak_ptr<BMKLocationService>& weak) { return weak.expired(); });
+    std::erase_if(running, [](const std::weak_ptr<LocationService>& weak) { return weak.expired(); });
     running.push_back(service);
 }
 
-void LocationSimulator::serviceStopped(const BMKLocationService& service)
+void LocationSimulator::serviceStopped(const LocationService& service)
 {
-    std::erase_if(state().running, [&service](const std::weak_ptr<BMKLocationService>& weak) {
+    std::erase_if(state().running, [&service](const std::weak_ptr<LocationService>& weak) {
         auto running = weak.lock();
         return !running || running.get() == &service;
     });

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-class BMKLocationService;
+class LocationService;
 
 class LocationSimulator {
 public:
@@ -34,9 +34,9 @@ public:
     static void reset();
 
 private:
-    friend class BMKLocationService;
-    friend class BMKGeoCodeSearch;
-    static void serviceStarted(const std::shared_ptr<BMKLocationService>& service);
-    static void serviceStopped(const BMKLocationService& service);
+    friend class LocationService;
+    friend class ReverseGeocoder;
+    static void serviceStarted(const std::shared_ptr<LocationService>& service);
+    static void serviceStopped(const LocationService& service);
     static void recordReverseGeoCodeRequest(CLLocationCoordinate2D point);
 };

@@ -1,10 +1,10 @@
 #include "services/model/NSKeyedArchiver.h"
 
-#include "services/model/MTLModelClass.h"
+#include "services/model/MappedModelClass.h"
 
 #include "foundation/NSFileManager.h"
 
-std::optional<std::string> NSKeyedArchiver::archivedDataWithRootObject(const std::shared_ptr<const MTLModel>& rootObject)
+std::optional<std::string> NSKeyedArchiver::archivedDataWithRootObject(const std::shared_ptr<const Model>& rootObject)
 {
     if (!rootObject)
         return std::nullopt;
@@ -20,7 +20,7 @@ std::optional<std::string> NSKeyedArchiver::archivedDataWithRootObject(const std
     }
 }
 
-bool NSKeyedArchiver::archiveRootObject(const std::shared_ptr<const MTLModel>& rootObject, const std::string& path)
+bool NSKeyedArchiver::archiveRootObject(const std::shared_ptr<const Model>& rootObject, const std::string& path)
 {
     auto data = archivedDataWithRootObject(rootObject);
     return data && NSFileManager::defaultManager().createFileAtPath(path, *data);

@@ -1,10 +1,10 @@
 #include "services/model/NSKeyedUnarchiver.h"
 
-#include "services/model/MTLModelClass.h"
+#include "services/model/MappedModelClass.h"
 
 #include "foundation/NSFileManager.h"
 
-std::shared_ptr<MTLModel> NSKeyedUnarchiver::unarchiveObjectWithData(const std::string& data)
+std::shared_ptr<Model> NSKeyedUnarchiver::unarchiveObjectWithData(const std::string& data)
 {
     try {
         auto archive = nlohmann::json::parse(data, nullptr, false);
@@ -16,16 +16,16 @@ std::shared_ptr<MTLModel> NSKeyedUnarchiver::unarchiveObjectWithData(const std::
         auto className = root->find("$class");
         if (className == root->end() || !className->is_string())
             return nullptr;
-        const MTLModelClass* cls = MTLModelClass::classNamed(className->get_ref<const std::string&>());
+        const MappedModelClass* cls = MappedModelClass::classNamed(className->get_ref<const std::string&>());
         if (!cls)
             return nullptr;
-        return MTLModelClass::modelFromDictionaryValue(*cls, *root);
+        return MappedModelClass::modelFromDictionaryValue(*cls, *root);
     } catch (...) {
         return nullptr;
     }
 }
 
-std::shared_ptr<MTLModel> NSKeyedUnarchiver::unarchiveObjectWithFile(const std::string& path)
+std::shared_ptr<Model> NSKeyedUnarchiver::unarchiveObjectWithFile(const std::string& path)
 {
     auto data = NSFileManager::defaultManager().contentsAtPath(path);
     return data ? unarchiveObjectWithData(*data) : nullptr;

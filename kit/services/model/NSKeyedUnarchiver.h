@@ -2,16 +2,16 @@
 // Restores a model archived by NSKeyedArchiver. Bytes that are not such an archive, or that
 // name a class this program does not have, give nullptr: never a crash.
 
-#include "services/model/MTLModel.h"
+#include "services/model/Model.h"
 
 #include <memory>
 #include <string>
 
 class NSKeyedUnarchiver {
 public:
-    static std::shared_ptr<MTLModel> unarchiveObjectWithData(const std::string& data);
+    static std::shared_ptr<Model> unarchiveObjectWithData(const std::string& data);
     // nullptr when the file is missing or unreadable as an archive.
-    static std::shared_ptr<MTLModel> unarchiveObjectWithFile(const std::string& path);
+    static std::shared_ptr<Model> unarchiveObjectWithFile(const std::string& path);
 
     // The same, and nullptr unless the root is a T (or a subclass of it).
     template<typename T>

@@ -5,9 +5,9 @@
 #include "foundation/RunLoop.h"
 #include "foundation/UIDevice.h"
 #include "services/audio/AudioServices.h"
-#include "services/http/AFNetworkReachabilityManager.h"
-#include "services/image/SDImageCache.h"
-#include "services/image/SDWebImageManager.h"
+#include "services/http/Reachability.h"
+#include "services/image/ImageCache.h"
+#include "services/image/ImageLoader.h"
 #include "services/location/LocationSimulator.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
@@ -74,9 +74,9 @@ void reset()
     UIApplication::setSharedApplication(nullptr);
     UIApplication::setExitHandler(nullptr);
     NSNotificationCenter::defaultCenter().removeAllObservers();
-    SDImageCache::sharedImageCache().clearMemory();
-    SDWebImageManager::sharedManager().setImageDecoder(nullptr);
-    AFNetworkReachabilityManager::sharedManager()->stopMonitoring();
+    ImageCache::sharedImageCache().clearMemory();
+    ImageLoader::sharedManager().setImageDecoder(nullptr);
+    Reachability::sharedManager()->stopMonitoring();
     LocationSimulator::reset();
     AudioServicesClearPlayedSystemSounds();
     setProgrammingErrorHandler(nullptr);

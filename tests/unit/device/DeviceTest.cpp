@@ -8,8 +8,8 @@
 #include "foundation/NSURL.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UIKeyboardNotifications.h"
-#include "services/http/OVCHTTPSessionManager.h"
-#include "services/hud/MBProgressHUD.h"
+#include "services/http/ModelHttpClient.h"
+#include "services/hud/Hud.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIButton.h"
@@ -99,14 +99,14 @@ private:
     }
 
     // A client of its own, whose connections go with the scene before the service stops.
-    struct Client : OVCHTTPSessionManager {
-        using OVCHTTPSessionManager::OVCHTTPSessionManager;
+    struct Client : ModelHttpClient {
+        using ModelHttpClient::ModelHttpClient;
     };
 
     void ask(std::function<void()> then = nullptr)
     {
         if (!client)
-            client = OVCHTTPSessionManager::create<Client>(serverAddress);
+            client = ModelHttpClient::create<Client>(serverAddress);
         std::weak_ptr<UIView> host = view();
         client->POST("__control/reset", nlohmann::json::object(), [host, then](const std::optional<OVCResponse>&, NSErrorPtr error) {
             if (then)

@@ -13,10 +13,10 @@
 #include "foundation/NSFileManager.h"
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
-#include "services/hud/MBProgressHUD.h"
-#include "services/log/DDLog.h"
-#include "services/log/DDMemoryLogger.h"
-#include "services/model/MTLJSONAdapter.h"
+#include "services/hud/Hud.h"
+#include "services/log/Log.h"
+#include "services/log/MemoryLogSink.h"
+#include "services/model/JsonAdapter.h"
 #include "services/model/NSKeyedArchiver.h"
 #include "services/model/NSKeyedUnarchiver.h"
 #include "ui/UIApplication.h"
@@ -46,7 +46,7 @@ protected:
         bundle = std::make_unique<TestBundle>();
         orderList.emplace("Order", defineStandInOrderListStoryboard);
         memory->setLogFormatter(std::make_shared<QvLog>());
-        DDLog::addLogger(memory);
+        Log::addLogger(memory);
         auto application = UIApplication::make();
         UIApplication::setSharedApplication(application);
         delegate = AppDelegate::make();
@@ -57,8 +57,8 @@ protected:
     }
     void TearDown() override
     {
-        DDLog::flushLog();
-        DDLog::removeLogger(memory);
+        Log::flushLog();
+        Log::removeLogger(memory);
         device.reset();
         delegate.reset();
         orderList.reset();
@@ -71,7 +71,7 @@ protected:
         json body = json::object();
         if (sysUser)
             body["sysUser"] = *sysUser;
-        delegate->setModelSignin(MTLJSONAdapter::modelOfClass<QvModelSignin>(json { { "head", { { "status", 200 } } }, { "body", body } }));
+        delegate->setModelSignin(JsonAdapter::modelOfClass<QvModelSignin>(json { { "head", { { "status", 200 } } }, { "body", body } }));
     }
     std::shared_ptr<UINavigationController> navigation() const { return delegate->getMainNavigation(); }
     // A new search screen on top of the stack, its history read when the table first asks.
@@ -134,13 +134,13 @@ protected:
     }
     bool logged(const std::string& text)
     {
-        DDLog::flushLog();
+        Log::flushLog();
         return memory->containsText(text);
     }
 
     std::unique_ptr<TestBundle> bundle;
     std::optional<ScopedStoryboard> orderList;
-    std::shared_ptr<DDMemoryLogger> memory = std::make_shared<DDMemoryLogger>();
+    std::shared_ptr<MemoryLogSink> memory = std::make_shared<MemoryLogSink>();
     std::shared_ptr<AppDelegate> delegate;
     std::shared_ptr<Device> device;
 };

@@ -6,7 +6,7 @@
 #include "KitTest.h"
 #include "QvKit/QvHud.h"
 #include "foundation/RunLoop.h"
-#include "services/hud/MBProgressHUD.h"
+#include "services/hud/Hud.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIButton.h"
@@ -44,11 +44,11 @@ struct HudTest : KitTest {
     std::shared_ptr<UIView> host() const { return window->subviews().back(); }
 
     // The HUDs on a view, back to front.
-    static std::vector<std::shared_ptr<MBProgressHUD>> hudsOn(const std::shared_ptr<UIView>& view)
+    static std::vector<std::shared_ptr<Hud>> hudsOn(const std::shared_ptr<UIView>& view)
     {
-        std::vector<std::shared_ptr<MBProgressHUD>> huds;
+        std::vector<std::shared_ptr<Hud>> huds;
         for (auto& subview : view->subviews())
-            if (auto hud = std::dynamic_pointer_cast<MBProgressHUD>(subview))
+            if (auto hud = std::dynamic_pointer_cast<Hud>(subview))
                 huds.push_back(hud);
         return huds;
     }

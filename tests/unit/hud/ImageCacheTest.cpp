@@ -5,8 +5,8 @@
 #include "foundation/NSFileManager.h"
 #include "foundation/NSURL.h"
 #include "foundation/NSPathUtilities.h"
-#include "services/image/SDImageCache.h"
-#include "services/image/UIImageView+WebCache.h"
+#include "services/image/ImageCache.h"
+#include "services/image/UIImageView+ImageLoading.h"
 #include "ui/UIActivityIndicatorView.h"
 #include "ui/UIImage.h"
 #include "ui/UIImageView.h"
@@ -39,7 +39,7 @@ struct ImageCacheTest : HudTest {
     void SetUp() override
     {
         HudTest::SetUp();
-        SDImageCache::sharedImageCache().clearDisk();
+        ImageCache::sharedImageCache().clearDisk();
         server.on("/logo.png", { 200, "image/png", png(4, 3, 200) });
         server.on("/held/a.png", { 200, "image/png", png(5, 5, 10) });
         server.on("/held/b.png", { 200, "image/png", png(6, 6, 20) });
@@ -96,7 +96,7 @@ TEST_F(ImageCacheTest, ANetworkLoadSpinsUntilTheImageArrivesThenMemoryAndDiskSer
     EXPECT_TRUE(spinnersOn(second).empty());
 
     // From disk, in a file named by the URL's digest in the caches folder.
-    auto& cache = SDImageCache::sharedImageCache();
+    auto& cache = ImageCache::sharedImageCache();
     std::string file = cache.defaultCachePathForKey(server.url("/logo.png"));
     EXPECT_EQ(file.rfind(NSCachesDirectoryPath() + "/WebImageCache/", 0), 0u) << file;
     EXPECT_TRUE(NSFileManager::defaultManager().fileExistsAtPath(file));
@@ -123,7 +123,7 @@ TEST_F(ImageCacheTest, TwoLoadsOnOneViewShareOneSpinnerAndOnlyTheLaterImageShows
     EXPECT_EQ(view->image(), placeholder);
 
     server.release();
-    auto& cache = SDImageCache::sharedImageCache();
+    auto& cache = ImageCache::sharedImageCache();
     // Both replies have come back once the earlier one is cached and the later one shown.
     ASSERT_TRUE(RunLoop::main().waitUntil([&] {
         return cache.imageFromMemoryCacheForKey(server.url("/held/a.png")) && view->image() != placeholder;
@@ -209,16 +209,16 @@ TEST_F(ImageCacheTest, ALoaderCompletionRunsOnceOnTheMainThreadAndNotForASuperse
     std::vector<std::string> completions;
     bool onMain = true;
     auto record = [&](const char* name) {
-        return [&, name](const std::shared_ptr<UIImage>& image, NSErrorPtr error, SDImageCacheType, const std::shared_ptr<NSURL>&) {
+        return [&, name](const std::shared_ptr<UIImage>& image, NSErrorPtr error, ImageCacheType, const std::shared_ptr<NSURL>&) {
             onMain = onMain && RunLoop::main().isMainThread();
             completions.push_back(std::string(name) + (image ? " image" : "") + (error ? " error" : ""));
         };
     };
-    sd_setImageWithURL(view, NSURL::URLWithString(server.url("/held/a.png")), placeholder, nullptr, record("a"));
-    sd_setImageWithURL(view, NSURL::URLWithString(server.url("/held/missing.png")), placeholder, nullptr, record("missing"));
+    setImageWithURL(view, NSURL::URLWithString(server.url("/held/a.png")), placeholder, nullptr, record("a"));
+    setImageWithURL(view, NSURL::URLWithString(server.url("/held/missing.png")), placeholder, nullptr, record("missing"));
     server.release();
     ASSERT_TRUE(RunLoop::main().waitUntil([&] {
-        return !completions.empty() && SDImageCache::sharedImageCache().imageFromMemoryCacheForKey(server.url("/held/a.png"));
+        return !completions.empty() && ImageCache::sharedImageCache().imageFromMemoryCacheForKey(server.url("/held/a.png"));
     }, 10));
     RunLoop::main().runPending();
     EXPECT_EQ(completions, std::vector<std::string> { "missing error" });
@@ -233,19 +233,19 @@ TEST_F(ImageCacheTest, DownloadedAndDiskCachedBytesAreDecodedOffTheMainThread)
         std::atomic<int> elsewhere { 0 };
     };
     auto decodes = std::make_shared<Decodes>();
-    SDWebImageManager::sharedManager().setImageDecoder([decodes](const std::string& bytes) {
+    ImageLoader::sharedManager().setImageDecoder([decodes](const std::string& bytes) {
         ++(RunLoop::main().isMainThread() ? decodes->onMain : decodes->elsewhere);
         return UIImage::imageWithData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     });
     // The disk read feeds the decoder in the same worker step, so a disk hit decoded off the main
     // thread was also read there.
-    for (auto expected : { SDImageCacheTypeNone, SDImageCacheTypeDisk }) {
-        SCOPED_TRACE(expected == SDImageCacheTypeNone ? "network" : "disk");
-        SDImageCache::sharedImageCache().clearMemory();
+    for (auto expected : { ImageCacheTypeNone, ImageCacheTypeDisk }) {
+        SCOPED_TRACE(expected == ImageCacheTypeNone ? "network" : "disk");
+        ImageCache::sharedImageCache().clearMemory();
         auto view = imageView();
-        std::optional<SDImageCacheType> cacheType;
-        sd_setImageWithURL(view, NSURL::URLWithString(server.url("/logo.png")), placeholder, nullptr,
-            [&](const std::shared_ptr<UIImage>&, NSErrorPtr, SDImageCacheType type, const std::shared_ptr<NSURL>&) { cacheType = type; });
+        std::optional<ImageCacheType> cacheType;
+        setImageWithURL(view, NSURL::URLWithString(server.url("/logo.png")), placeholder, nullptr,
+            [&](const std::shared_ptr<UIImage>&, NSErrorPtr, ImageCacheType type, const std::shared_ptr<NSURL>&) { cacheType = type; });
         ASSERT_TRUE(RunLoop::main().waitUntil([&] { return cacheType.has_value(); }, 10));
         EXPECT_EQ(*cacheType, expected);
         ASSERT_TRUE(view->image());

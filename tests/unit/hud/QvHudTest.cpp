@@ -16,7 +16,7 @@ TEST_F(QvHudTest, TheToastAndTheLoadingIndicatorRenderApart)
     QvBaseController::toast(*root, "发货成功");
     auto toast = QvHud::toastHud();
     ASSERT_TRUE(toast);
-    EXPECT_EQ(toast->mode(), MBProgressHUDModeText);
+    EXPECT_EQ(toast->mode(), HudModeText);
     EXPECT_EQ(toast->detailsLabelText(), "发货成功");
     EXPECT_EQ(toast->labelText(), std::nullopt);
     EXPECT_EQ(toast->margin(), 10);
@@ -29,7 +29,7 @@ TEST_F(QvHudTest, TheToastAndTheLoadingIndicatorRenderApart)
     QvBaseController::loadingShow(*root);
     auto loading = QvHud::loadingHud();
     ASSERT_TRUE(loading);
-    EXPECT_EQ(loading->mode(), MBProgressHUDModeIndeterminate);
+    EXPECT_EQ(loading->mode(), HudModeIndeterminate);
     EXPECT_EQ(loading->labelText(), "加载中");
     EXPECT_TRUE(loading->indicator()->isAnimating());
     EXPECT_EQ(loading->label()->numberOfLines(), 1);
@@ -58,7 +58,7 @@ TEST_F(QvHudTest, ASecondToastEndsTheFirstAtOnceAndStaysItsFullThreeSeconds)
     EXPECT_TRUE(second->isVisibleInTree());
     RunLoop::main().advance(0.1);
     EXPECT_FALSE(second->isVisible());
-    RunLoop::main().advance(MBProgressHUD::kAnimationDuration);
+    RunLoop::main().advance(Hud::kAnimationDuration);
     EXPECT_FALSE(second->superview());
     EXPECT_TRUE(hudsOn(host()).empty());
     // The slot keeps the hidden toast until the next one.
@@ -74,7 +74,7 @@ TEST_F(QvHudTest, AToastLetsTapsThroughAndAnAbsentTextStillShowsForThreeSeconds)
     EXPECT_EQ(toast->detailsLabelText(), std::nullopt);
     EXPECT_TRUE(deliverTap(button));
     EXPECT_EQ(buttonTaps, 1);
-    RunLoop::main().advance(QvHud::kToastDuration + MBProgressHUD::kAnimationDuration);
+    RunLoop::main().advance(QvHud::kToastDuration + Hud::kAnimationDuration);
     EXPECT_FALSE(toast->superview());
 }
 
@@ -182,21 +182,21 @@ TEST_F(QvHudTest, APendingDelayedHideIsDroppedWhenTheHudIsHiddenOrRemovedFirst)
 {
     struct Case {
         const char* name;
-        std::function<void(MBProgressHUD&, const std::shared_ptr<UIView>&)> interrupt;
+        std::function<void(Hud&, const std::shared_ptr<UIView>&)> interrupt;
     };
     const Case cases[] = {
-        { "removed, then added again", [](MBProgressHUD& hud, const std::shared_ptr<UIView>& host) {
+        { "removed, then added again", [](Hud& hud, const std::shared_ptr<UIView>& host) {
              hud.removeFromSuperview();
-             host->addSubview(hud.self<MBProgressHUD>());
+             host->addSubview(hud.self<Hud>());
          } },
-        { "hidden, then shown again", [](MBProgressHUD& hud, const std::shared_ptr<UIView>&) {
+        { "hidden, then shown again", [](Hud& hud, const std::shared_ptr<UIView>&) {
              hud.hide(false);
              hud.show(false);
          } },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto hud = MBProgressHUD::initWithView(host());
+        auto hud = Hud::initWithView(host());
         host()->addSubview(hud);
         hud->show(true);
         hud->hide(true, 3.0);
@@ -212,7 +212,7 @@ TEST_F(QvHudTest, APendingDelayedHideIsDroppedWhenTheHudIsHiddenOrRemovedFirst)
 
 TEST_F(QvHudTest, TheOverlayCoversItsHostAndCentresItsBox)
 {
-    auto hud = MBProgressHUD::showHUDAddedTo(host(), false);
+    auto hud = Hud::showAddedTo(host(), false);
     hud->setLabelText("加载中");
     host()->layoutIfNeeded();
     EXPECT_EQ(hud->frame(), host()->bounds());

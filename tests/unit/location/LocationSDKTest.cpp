@@ -3,9 +3,9 @@
 #include "device/Device.h"
 #include "foundation/NSError.h"
 #include "foundation/RunLoop.h"
-#include "services/location/BMKGeoCodeSearch.h"
-#include "services/location/BMKLocationService.h"
-#include "services/location/BMKMapView.h"
+#include "services/location/ReverseGeocoder.h"
+#include "services/location/LocationService.h"
+#include "services/location/MapLifecycle.h"
 #include "services/location/LocationSimulator.h"
 #include "ui/UIApplication.h"
 
@@ -13,15 +13,15 @@
 
 namespace {
 
-struct Recorder : BMKLocationServiceDelegate, BMKGeoCodeSearchDelegate {
+struct Recorder : LocationServiceDelegate, ReverseGeocoderDelegate {
     void willStartLocatingUser() override { events.push_back("start"); }
     void didStopLocatingUser() override { events.push_back("stop"); }
-    void didUpdateBMKUserLocation(const BMKUserLocation& location) override
+    void didUpdateUserLocation(const UserLocation& location) override
     {
         events.push_back("update " + std::to_string(location.location.coordinate().latitude));
     }
     void didFailToLocateUserWithError(const NSError& error) override { events.push_back("fail " + std::to_string(error.code)); }
-    void onGetReverseGeoCodeResult(BMKGeoCodeSearch&, const BMKReverseGeoCodeResult& result, BMKSearchErrorCode error) override
+    void onGetReverseGeoCodeResult(ReverseGeocoder&, const ReverseGeocodeResult& result, GeocodeErrorCode error) override
     {
         events.push_back("address " + std::to_string(error) + " " + result.address + " " + result.addressDetail.city);
     }
@@ -37,8 +37,8 @@ struct LocationSDKTest : KitTest {
     }
 
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
-    std::shared_ptr<BMKLocationService> service = BMKLocationService::make();
-    std::shared_ptr<BMKGeoCodeSearch> search = BMKGeoCodeSearch::make();
+    std::shared_ptr<LocationService> service = LocationService::make();
+    std::shared_ptr<ReverseGeocoder> search = ReverseGeocoder::make();
 };
 
 TEST_F(LocationSDKTest, AReverseGeocodeAnswersWithTheNearestPlaceWithinReachOrNotFound)
@@ -139,11 +139,11 @@ TEST_F(LocationSDKTest, GoingToTheBackgroundAndBackTellsTheMapSDKEachWay)
     auto application = UIApplication::sharedApplication();
     application->setDelegate(AppDelegate::make());
     application->setApplicationState(UIApplicationStateActive);
-    EXPECT_FALSE(BMKMapView::isInBackground());
+    EXPECT_FALSE(MapLifecycle::isInBackground());
     application->setApplicationState(UIApplicationStateBackground);
-    EXPECT_TRUE(BMKMapView::isInBackground());
+    EXPECT_TRUE(MapLifecycle::isInBackground());
     application->setApplicationState(UIApplicationStateActive);
-    EXPECT_FALSE(BMKMapView::isInBackground());
+    EXPECT_FALSE(MapLifecycle::isInBackground());
     UIApplication::setSharedApplication(nullptr);
 }
 

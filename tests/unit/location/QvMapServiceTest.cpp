@@ -3,8 +3,8 @@
 #include "foundation/RunLoop.h"
 #include "foundation/UIDevice.h"
 #include "services/location/LocationSimulator.h"
-#include "services/log/DDLog.h"
-#include "services/log/DDMemoryLogger.h"
+#include "services/log/Log.h"
+#include "services/log/MemoryLogSink.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +16,18 @@ struct QvMapServiceTest : KitTest {
     void SetUp() override
     {
         KitTest::SetUp();
-        DDLog::addLogger(memory);
+        Log::addLogger(memory);
     }
     void TearDown() override
     {
-        DDLog::removeLogger(memory);
+        Log::removeLogger(memory);
         KitTest::TearDown();
     }
 
     // The service's log so far, in order.
     std::vector<std::string> logged()
     {
-        EXPECT_TRUE(DDLog::flushLog());
+        EXPECT_TRUE(Log::flushLog());
         std::vector<std::string> lines;
         for (auto& message : memory->messages())
             lines.push_back(message.message);
@@ -41,7 +41,7 @@ struct QvMapServiceTest : KitTest {
         return service;
     }
 
-    std::shared_ptr<DDMemoryLogger> memory = std::make_shared<DDMemoryLogger>();
+    std::shared_ptr<MemoryLogSink> memory = std::make_shared<MemoryLogSink>();
 };
 
 TEST_F(QvMapServiceTest, TheFirstPositionIsLoggedAndItsAddressAskedForAndLogged)

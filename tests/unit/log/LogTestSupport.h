@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers for the logging tests: times built in local time, and messages at a time.
 
-#include "services/log/DDLogMessage.h"
+#include "services/log/LogMessage.h"
 
 #include <chrono>
 #include <ctime>
@@ -23,12 +23,12 @@ inline std::chrono::system_clock::time_point localTime(int year, int month, int 
     return seconds + std::chrono::milliseconds(millisecond) + std::chrono::microseconds(extraMicroseconds);
 }
 
-inline std::shared_ptr<DDLogMessage> messageAt(DDLogFlag flag, std::chrono::system_clock::time_point when,
+inline std::shared_ptr<LogMessage> messageAt(LogFlag flag, std::chrono::system_clock::time_point when,
     std::string text)
 {
-    auto message = std::make_shared<DDLogMessage>();
+    auto message = std::make_shared<LogMessage>();
     message->message = std::move(text);
-    message->level = DDLogLevelVerbose;
+    message->level = LogLevelVerbose;
     message->flag = flag;
     message->timestamp = when;
     return message;

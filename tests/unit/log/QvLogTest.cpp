@@ -3,10 +3,10 @@
 #include "Storage/QvLog.h"
 #include "foundation/NSDateFormatter.h"
 #include "foundation/NSThread.h"
-#include "services/log/DDASLLogger.h"
-#include "services/log/DDLog.h"
-#include "services/log/DDMemoryLogger.h"
-#include "services/log/DDTTYLogger.h"
+#include "services/log/SystemLogSink.h"
+#include "services/log/Log.h"
+#include "services/log/MemoryLogSink.h"
+#include "services/log/ConsoleLogSink.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 
 const auto kNinthAfternoon = localTime(2024, 5, 9, 14, 5, 7, 42);
 
-std::string lineFor(DDLogFlag flag, std::chrono::system_clock::time_point when, const std::string& text)
+std::string lineFor(LogFlag flag, std::chrono::system_clock::time_point when, const std::string& text)
 {
     QvLog log;
     return log.formatLogMessage(*messageAt(flag, when, text)).value_or("<nothing>");
@@ -31,11 +31,11 @@ std::string lineFor(DDLogFlag flag, std::chrono::system_clock::time_point when, 
 TEST(QvLogLine, LetterByExactFlagValue)
 {
     struct Case {
-        DDLogFlag flag;
+        LogFlag flag;
         const char* letter;
     } cases[] = {
-        { DDLogFlagError, "E" }, { DDLogFlagWarning, "W" }, { DDLogFlagInfo, "I" }, { DDLogFlagDebug, "D" },
-        { DDLogFlagVerbose, "V" }, { 3, "V" }, { 0, "V" }, { 31, "V" }, { 32, "V" },
+        { LogFlagError, "E" }, { LogFlagWarning, "W" }, { LogFlagInfo, "I" }, { LogFlagDebug, "D" },
+        { LogFlagVerbose, "V" }, { 3, "V" }, { 0, "V" }, { 31, "V" }, { 32, "V" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(lineFor(c.flag, kNinthAfternoon, "x"), std::string(c.letter) + " 09 14:05:07:042 | x\n")
@@ -44,10 +44,10 @@ TEST(QvLogLine, LetterByExactFlagValue)
 
 TEST(QvLogLine, LayoutKeepsTheMessageAsItIs)
 {
-    EXPECT_EQ(lineFor(DDLogFlagWarning, kNinthAfternoon, "net request====>\nURL:http://127.0.0.1/a.do\n{}"),
+    EXPECT_EQ(lineFor(LogFlagWarning, kNinthAfternoon, "net request====>\nURL:http://127.0.0.1/a.do\n{}"),
         "W 09 14:05:07:042 | net request====>\nURL:http://127.0.0.1/a.do\n{}\n");
-    EXPECT_EQ(lineFor(DDLogFlagVerbose, kNinthAfternoon, ""), "V 09 14:05:07:042 | \n");
-    EXPECT_EQ(lineFor(DDLogFlagVerbose, kNinthAfternoon, "100% {} %@"), "V 09 14:05:07:042 | 100% {} %@\n");
+    EXPECT_EQ(lineFor(LogFlagVerbose, kNinthAfternoon, ""), "V 09 14:05:07:042 | \n");
+    EXPECT_EQ(lineFor(LogFlagVerbose, kNinthAfternoon, "100% {} %@"), "V 09 14:05:07:042 | 100% {} %@\n");
 }
 
 TEST(QvLogLine, TimeShowsMillisecondsAndTheNewDayAfterMidnight)
@@ -80,7 +80,7 @@ public:
         std::shared_ptr<NSDateFormatter> own;
     };
 
-    std::optional<std::string> formatLogMessage(const DDLogMessage& logMessage) override
+    std::optional<std::string> formatLogMessage(const LogMessage& logMessage) override
     {
         auto line = QvLog::formatLogMessage(logMessage);
         auto& dictionary = NSThread::currentThread().threadDictionary();
@@ -104,7 +104,7 @@ public:
 void logThree()
 {
     for (int i = 0; i < 3; ++i)
-        DDLog::log(true, DDLogLevelVerbose, DDLogFlagVerbose, 0, __FILE__, __func__, __LINE__, nullptr,
+        Log::log(true, LogLevelVerbose, LogFlagVerbose, 0, __FILE__, __func__, __LINE__, nullptr,
             "line " + std::to_string(i));
 }
 
@@ -113,16 +113,16 @@ void logThree()
 TEST(QvLogThreads, SharedBySinksKeepsOneDateFormatterPerThreadThenReturnsToItsOwn)
 {
     auto probe = std::make_shared<ProbeLog>();
-    auto first = std::make_shared<DDMemoryLogger>();
-    auto second = std::make_shared<DDMemoryLogger>();
+    auto first = std::make_shared<MemoryLogSink>();
+    auto second = std::make_shared<MemoryLogSink>();
     first->setLogFormatter(probe);
     second->setLogFormatter(probe);
     EXPECT_EQ(probe->atomicLoggerCount.load(), 2);
-    DDLog::addLogger(first);
-    DDLog::addLogger(second);
+    Log::addLogger(first);
+    Log::addLogger(second);
 
     logThree();
-    ASSERT_TRUE(DDLog::flushLog());
+    ASSERT_TRUE(Log::flushLog());
     auto visits = probe->takeVisits();
     ASSERT_EQ(visits.size(), 6u);
     std::map<std::thread::id, std::set<NSObject*>> formattersByThread;
@@ -145,7 +145,7 @@ TEST(QvLogThreads, SharedBySinksKeepsOneDateFormatterPerThreadThenReturnsToItsOw
     first->clear();
     second->clear();
     logThree();
-    ASSERT_TRUE(DDLog::flushLog());
+    ASSERT_TRUE(Log::flushLog());
     visits = probe->takeVisits();
     ASSERT_EQ(visits.size(), 3u);
     for (const auto& visit : visits)
@@ -154,26 +154,26 @@ TEST(QvLogThreads, SharedBySinksKeepsOneDateFormatterPerThreadThenReturnsToItsOw
     ASSERT_EQ(second->lines().size(), 3u);
     EXPECT_EQ(second->lines()[2].substr(second->lines()[2].size() - 10), " | line 2\n");
 
-    DDLog::removeLogger(first);
-    DDLog::removeLogger(second);
+    Log::removeLogger(first);
+    Log::removeLogger(second);
 }
 
 class QvLogSetting : public testing::Test {
 protected:
-    void TearDown() override { DDLog::removeAllLoggers(); }
+    void TearDown() override { Log::removeAllLoggers(); }
 };
 
 TEST_F(QvLogSetting, AttachesTwoSinksEachWithItsOwnFormatterAndIsSafeToRepeat)
 {
-    auto asl = DDASLLogger::sharedInstance();
-    auto tty = DDTTYLogger::sharedInstance();
+    auto asl = SystemLogSink::sharedInstance();
+    auto tty = ConsoleLogSink::sharedInstance();
 
     QvLog::initLogSetting();
     auto firstConsoleFormatter = std::dynamic_pointer_cast<QvLog>(tty->logFormatter());
     ASSERT_TRUE(firstConsoleFormatter);
     QvLog::initLogSetting();
 
-    auto loggers = DDLog::allLoggers();
+    auto loggers = Log::allLoggers();
     EXPECT_EQ(loggers.size(), 2u);
     EXPECT_EQ(std::count(loggers.begin(), loggers.end(), asl), 1);
     EXPECT_EQ(std::count(loggers.begin(), loggers.end(), tty), 1);
@@ -191,14 +191,14 @@ TEST_F(QvLogSetting, AttachesTwoSinksEachWithItsOwnFormatterAndIsSafeToRepeat)
     EXPECT_TRUE(tty->colorsEnabled());
     const std::string gray = "\x1b[48;5;244m";
     struct Case {
-        DDLogFlag flag;
+        LogFlag flag;
         std::string sequence;
     } cases[] = {
-        { DDLogFlagError, "\x1b[38;5;196m" + gray },   // red
-        { DDLogFlagWarning, "\x1b[38;5;226m" + gray }, // yellow
-        { DDLogFlagInfo, "\x1b[38;5;46m" + gray },     // green
-        { DDLogFlagDebug, "\x1b[38;5;21m" + gray },    // blue
-        { DDLogFlagVerbose, "\x1b[38;5;16m" + gray },  // black
+        { LogFlagError, "\x1b[38;5;196m" + gray },   // red
+        { LogFlagWarning, "\x1b[38;5;226m" + gray }, // yellow
+        { LogFlagInfo, "\x1b[38;5;46m" + gray },     // green
+        { LogFlagDebug, "\x1b[38;5;21m" + gray },    // blue
+        { LogFlagVerbose, "\x1b[38;5;16m" + gray },  // black
         { 3, "" },
     };
     for (const auto& c : cases)

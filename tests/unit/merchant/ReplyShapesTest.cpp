@@ -6,8 +6,8 @@
 #include "Order/QvOrderDetail.h"
 #include "Order/QvdeliverCompanyModel.h"
 
-#include "services/model/MTLJSONAdapter.h"
-#include "services/model/MTLModelClass.h"
+#include "services/model/JsonAdapter.h"
+#include "services/model/MappedModelClass.h"
 
 #include <map>
 #include <set>
@@ -22,7 +22,7 @@ struct Coverage {
     std::map<std::string, std::map<std::string, int>> found;
     std::map<std::string, int> sparse;
 
-    void visit(const MTLModelClass& cls, const json& object)
+    void visit(const MappedModelClass& cls, const json& object)
     {
         auto& seen = found[cls.name()];
         bool lacking = false;
@@ -39,7 +39,7 @@ struct Coverage {
         sparse[cls.name()] += lacking ? 1 : 0;
     }
 
-    void visitEach(const MTLModelClass& cls, const json& array)
+    void visitEach(const MappedModelClass& cls, const json& array)
     {
         for (const auto& element : array)
             visit(cls, element);
@@ -57,13 +57,13 @@ TEST_F(MerchantServiceTest, RepliesCarryEveryKeyTheModelsReadAndSomeLeaveKeysOut
     for (const char* user : { "demo", "boss", "tea" }) {
         std::string token = signIn(user, std::string(user) + "123");
         json counts = post(homePath, { { "menuList", { 1, 2, 3, 4, 5, 6, 7 } } }, token);
-        ASSERT_TRUE(MTLJSONAdapter::modelOfClass<QvModelMainPageInfo>(counts)) << user;
+        ASSERT_TRUE(JsonAdapter::modelOfClass<QvModelMainPageInfo>(counts)) << user;
         coverage.visit(QvModelMainPageInfo::modelClass(), counts);
         coverage.visitEach(QvModelMainPageInfoItem::modelClass(), counts["body"]["menuList"]);
 
         for (int startIdx = 0;;) {
             json page = listPage(searchPath, token, startIdx, 0, 0);
-            auto model = MTLJSONAdapter::modelOfClass<OrderListModel>(page);
+            auto model = JsonAdapter::modelOfClass<OrderListModel>(page);
             ASSERT_TRUE(model && model->list()) << user;
             coverage.visit(OrderListModel::modelClass(), page);
             for (const auto& row : page["body"]["orderList"]["list"]) {
@@ -76,10 +76,10 @@ TEST_F(MerchantServiceTest, RepliesCarryEveryKeyTheModelsReadAndSomeLeaveKeysOut
 
                 json detail = this->detail(token, orderId);
                 ASSERT_EQ(detail["head"]["status"], 200);
-                ASSERT_TRUE(MTLJSONAdapter::modelOfClass<QvOrderDetail>(detail));
+                ASSERT_TRUE(JsonAdapter::modelOfClass<QvOrderDetail>(detail));
                 coverage.visit(QvOrderDetail::modelClass(), detail);
                 const json& body = detail["body"];
-                const std::pair<const char*, const MTLModelClass*> records[] = {
+                const std::pair<const char*, const MappedModelClass*> records[] = {
                     { "order", &QvOrderModle::modelClass() }, { "merchant", &QvMerchantModle::modelClass() },
                     { "orderStore", &QvOrderStoreModel::modelClass() }, { "agreement", &QvAgreementModel::modelClass() },
                     { "orderDiscount", &QvOrderDiscountModel::modelClass() }, { "orderPost", &QvOrderPostModel::modelClass() },

@@ -1,7 +1,7 @@
 #include "TestModels.h"
 
-#include "services/model/MTLJSONAdapter.h"
-#include "services/model/MTLPropertyList.h"
+#include "services/model/JsonAdapter.h"
+#include "services/model/ModelPropertyList.h"
 #include "services/model/NSKeyedArchiver.h"
 #include "services/model/NSKeyedUnarchiver.h"
 
@@ -13,7 +13,7 @@
 namespace {
 std::shared_ptr<TestReply> fullReply()
 {
-    return MTLJSONAdapter::modelOfClass<TestReply>(replyFixture("mapping_reply.json"));
+    return JsonAdapter::modelOfClass<TestReply>(replyFixture("mapping_reply.json"));
 }
 }
 
@@ -54,7 +54,7 @@ TEST(DictionaryInit, NoDictionaryGivesNoModelAndAnError)
     NSErrorPtr error;
     EXPECT_FALSE(TestReply::modelClass().modelWithDictionary(nlohmann::json::array(), &error));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->domain, "MTLModelErrorDomain");
+    EXPECT_EQ(error->domain, "ModelErrorDomain");
 }
 
 TEST(DictionaryInit, DictionaryValueBuildsAnEqualModel)
@@ -88,11 +88,11 @@ TEST(KeyedArchive, RoundTripRestoresEveryProperty)
 
 namespace {
 class TestBranch : public TestStore {
-    MTL_MODEL(TestBranch, TestStore)
+    MAPPED_MODEL(TestBranch, TestStore)
     std::optional<std::string> branchCode;
 };
-MTL_MODEL_IMPLEMENTATION(TestBranch)
-void TestBranch::declareProperties(MTLPropertyList& properties)
+MAPPED_MODEL_IMPLEMENTATION(TestBranch)
+void TestBranch::declareProperties(ModelPropertyList& properties)
 {
     properties.add("branchCode", &TestBranch::branchCode);
 }
@@ -126,9 +126,9 @@ TEST(KeyedArchive, RoundTripKeepsKindsOfNumbersAndTheClassOfNestedModels)
 TEST(KeyedArchive, EqualPropertyValuesGiveIdenticalBytes)
 {
     // The same content with members in another order and made at another time.
-    auto a = MTLJSONAdapter::modelOfClass<TestReply>(nlohmann::json::parse(
+    auto a = JsonAdapter::modelOfClass<TestReply>(nlohmann::json::parse(
         R"({"head": {"status": 200, "beginTime": 5, "endTime": 9}, "body": {"token": "t", "amount": 0.1, "menuList": [3, 1]}})"));
-    auto b = MTLJSONAdapter::modelOfClass<TestReply>(nlohmann::json::parse(
+    auto b = JsonAdapter::modelOfClass<TestReply>(nlohmann::json::parse(
         R"({"body": {"menuList": [3, 1], "amount": 0.1, "token": "t", "extra": 1}, "head": {"endTime": 9, "beginTime": 5, "status": 200}})"));
     ASSERT_TRUE(a && b);
     EXPECT_EQ(NSKeyedArchiver::archivedDataWithRootObject(a), NSKeyedArchiver::archivedDataWithRootObject(b));

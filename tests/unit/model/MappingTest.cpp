@@ -1,7 +1,7 @@
 #include "TestModels.h"
 
-#include "services/model/MTLJSONAdapter.h"
-#include "services/model/MTLPropertyList.h"
+#include "services/model/JsonAdapter.h"
+#include "services/model/ModelPropertyList.h"
 
 #include "foundation/NSObject.h"
 
@@ -12,7 +12,7 @@
 
 TEST(Mapping, ReplyFillsPathsNestedModelsListsAndRawValues)
 {
-    auto reply = MTLJSONAdapter::modelOfClass<TestReply>(replyFixture("mapping_reply.json"));
+    auto reply = JsonAdapter::modelOfClass<TestReply>(replyFixture("mapping_reply.json"));
     ASSERT_TRUE(reply);
     ASSERT_TRUE(reply->head());
     EXPECT_EQ(reply->head()->status()->intValue(), 200);
@@ -74,7 +74,7 @@ TEST(Mapping, NothingAtTheKeyPathKeepsTheInitialValue)
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
-        auto reply = MTLJSONAdapter::modelOfClass<TestReply>(nlohmann::json::parse(text));
+        auto reply = JsonAdapter::modelOfClass<TestReply>(nlohmann::json::parse(text));
         ASSERT_TRUE(reply);
         EXPECT_FALSE(reply->menuList);
         expectInitialValues(*reply);
@@ -83,7 +83,7 @@ TEST(Mapping, NothingAtTheKeyPathKeepsTheInitialValue)
 
 TEST(Mapping, ValuesOfAnUnexpectedTypeLeaveTheInitialValue)
 {
-    auto reply = MTLJSONAdapter::modelOfClass<TestReply>(nlohmann::json::parse(R"({
+    auto reply = JsonAdapter::modelOfClass<TestReply>(nlohmann::json::parse(R"({
         "head": "not an object",
         "body": {
             "token": 123, "store": [1], "owner": "text", "operationList": {"code": "x"},
@@ -100,7 +100,7 @@ TEST(Mapping, ValuesOfAnUnexpectedTypeLeaveTheInitialValue)
 
 TEST(Mapping, NumbersFillBooleanAndIntegerPropertiesAsTheyCome)
 {
-    auto reply = MTLJSONAdapter::modelOfClass<TestReply>(nlohmann::json::parse(R"({
+    auto reply = JsonAdapter::modelOfClass<TestReply>(nlohmann::json::parse(R"({
         "body": {"page": {"hasMore": 1}, "count": 4294967301, "orderId": 12.9, "amount": true}
     })"));
     ASSERT_TRUE(reply);
@@ -112,7 +112,7 @@ TEST(Mapping, NumbersFillBooleanAndIntegerPropertiesAsTheyCome)
 
 TEST(Mapping, ListsKeepEmptinessAndSkipElementsThatAreNoObjects)
 {
-    auto reply = MTLJSONAdapter::modelOfClass<TestReply>(nlohmann::json::parse(R"({
+    auto reply = JsonAdapter::modelOfClass<TestReply>(nlohmann::json::parse(R"({
         "body": {"operationList": [], "page": {"list": [{"code": "A"}, 7, null, "B", [], {"code": "C"}]},
                  "tags": ["a", 1, null, "b"]}
     })"));
@@ -129,9 +129,9 @@ TEST(Mapping, RootThatIsNoObjectGivesNoModelAndAnError)
 {
     for (const char* text : { "null", "[]", "\"reply\"", "3" }) {
         NSErrorPtr error;
-        EXPECT_FALSE(MTLJSONAdapter::modelOfClass(TestReply::modelClass(), nlohmann::json::parse(text), &error)) << text;
+        EXPECT_FALSE(JsonAdapter::modelOfClass(TestReply::modelClass(), nlohmann::json::parse(text), &error)) << text;
         ASSERT_TRUE(error) << text;
-        EXPECT_EQ(error->domain, "MTLJSONAdapterErrorDomain");
+        EXPECT_EQ(error->domain, "JsonAdapterErrorDomain");
     }
 }
 
@@ -146,7 +146,7 @@ TEST(Mapping, SubclassInheritsPropertiesAndTheKeyTable)
     EXPECT_EQ(keys.front(), "head");
     EXPECT_EQ(keys.back(), "extra");
 
-    auto child = MTLJSONAdapter::modelOfClass<TestReplyChild>(nlohmann::json::parse(R"({
+    auto child = JsonAdapter::modelOfClass<TestReplyChild>(nlohmann::json::parse(R"({
         "head": {"status": 200}, "body": {"token": "t", "store": {"name": "s"}}, "extra": "e"
     })"));
     ASSERT_TRUE(child);
@@ -158,14 +158,14 @@ TEST(Mapping, SubclassInheritsPropertiesAndTheKeyTable)
 
 TEST(Mapping, TransformerFactoriesBuildModelsAndListsOnlyFromTheirShapes)
 {
-    auto one = MTLJSONAdapter::dictionaryTransformerWithModelClass(TestStore::modelClass());
-    auto store = std::any_cast<std::shared_ptr<MTLModel>>(one->transformedValue({ { "name", "n" } }));
+    auto one = JsonAdapter::dictionaryTransformerWithModelClass(TestStore::modelClass());
+    auto store = std::any_cast<std::shared_ptr<Model>>(one->transformedValue({ { "name", "n" } }));
     EXPECT_EQ(std::dynamic_pointer_cast<TestStore>(store)->name, "n");
     EXPECT_FALSE(one->transformedValue(nullptr).has_value());
     EXPECT_FALSE(one->transformedValue(nlohmann::json::array()).has_value());
 
-    auto many = MTLJSONAdapter::arrayTransformerWithModelClass(TestOperation::modelClass());
-    auto list = std::any_cast<std::vector<std::shared_ptr<MTLModel>>>(many->transformedValue(nlohmann::json::parse(R"([{"code":"a"}, 1, {"code":"b"}])")));
+    auto many = JsonAdapter::arrayTransformerWithModelClass(TestOperation::modelClass());
+    auto list = std::any_cast<std::vector<std::shared_ptr<Model>>>(many->transformedValue(nlohmann::json::parse(R"([{"code":"a"}, 1, {"code":"b"}])")));
     EXPECT_EQ(list.size(), 2u);
     EXPECT_FALSE(many->transformedValue({ { "code", "a" } }).has_value());
 }
@@ -173,20 +173,20 @@ TEST(Mapping, TransformerFactoriesBuildModelsAndListsOnlyFromTheirShapes)
 namespace {
 // Model transformers on properties they do not fit: another class, the other shape, no model.
 class TestMismatched : public QvModelBase {
-    MTL_MODEL(TestMismatched, QvModelBase)
-    static MTLValueTransformerPtr storeJSONTransformer() { return MTLJSONAdapter::dictionaryTransformerWithModelClass(TestOperation::modelClass()); }
-    static MTLValueTransformerPtr storesJSONTransformer() { return MTLJSONAdapter::dictionaryTransformerWithModelClass(TestStore::modelClass()); }
-    static MTLValueTransformerPtr ownerJSONTransformer() { return MTLJSONAdapter::arrayTransformerWithModelClass(TestStore::modelClass()); }
-    static MTLValueTransformerPtr rawJSONTransformer() { return MTLJSONAdapter::dictionaryTransformerWithModelClass(TestStore::modelClass()); }
-    static MTLValueTransformerPtr rowsJSONTransformer() { return MTLJSONAdapter::arrayTransformerWithModelClass(TestReplyChild::modelClass()); }
+    MAPPED_MODEL(TestMismatched, QvModelBase)
+    static ValueTransformerPtr storeJSONTransformer() { return JsonAdapter::dictionaryTransformerWithModelClass(TestOperation::modelClass()); }
+    static ValueTransformerPtr storesJSONTransformer() { return JsonAdapter::dictionaryTransformerWithModelClass(TestStore::modelClass()); }
+    static ValueTransformerPtr ownerJSONTransformer() { return JsonAdapter::arrayTransformerWithModelClass(TestStore::modelClass()); }
+    static ValueTransformerPtr rawJSONTransformer() { return JsonAdapter::dictionaryTransformerWithModelClass(TestStore::modelClass()); }
+    static ValueTransformerPtr rowsJSONTransformer() { return JsonAdapter::arrayTransformerWithModelClass(TestReplyChild::modelClass()); }
     std::shared_ptr<TestStore> store;
     std::optional<std::vector<std::shared_ptr<TestStore>>> stores;
     std::shared_ptr<TestStore> owner;
     std::optional<nlohmann::json> raw;
     std::optional<std::vector<std::shared_ptr<TestReply>>> rows; // a subclass's models fit
 };
-MTL_MODEL_IMPLEMENTATION(TestMismatched)
-void TestMismatched::declareProperties(MTLPropertyList& properties)
+MAPPED_MODEL_IMPLEMENTATION(TestMismatched)
+void TestMismatched::declareProperties(ModelPropertyList& properties)
 {
     properties.add("store", &TestMismatched::store, storeJSONTransformer);
     properties.add("stores", &TestMismatched::stores, storesJSONTransformer);
@@ -198,7 +198,7 @@ void TestMismatched::declareProperties(MTLPropertyList& properties)
 
 TEST(Mapping, ModelTransformersFillOnlyPropertiesTheirModelsFit)
 {
-    auto model = MTLJSONAdapter::modelOfClass<TestMismatched>(nlohmann::json::parse(R"({
+    auto model = JsonAdapter::modelOfClass<TestMismatched>(nlohmann::json::parse(R"({
         "store": {"name": "s"}, "stores": [{"name": "s"}], "owner": [{"name": "o"}], "raw": {"name": "r"},
         "rows": [{"extra": "x"}, 3, {"extra": "y"}]
     })"));
@@ -215,17 +215,17 @@ TEST(Mapping, ModelTransformersFillOnlyPropertiesTheirModelsFit)
 namespace {
 // A transformer that throws, and a key table that names a property the class does not have.
 class TestFaulty : public QvModelBase {
-    MTL_MODEL(TestFaulty, QvModelBase)
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey() { return MTLKeyPaths { { "nmae", "name" } }; }
-    static MTLValueTransformerPtr nameJSONTransformer()
+    MAPPED_MODEL(TestFaulty, QvModelBase)
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey() { return KeyPaths { { "nmae", "name" } }; }
+    static ValueTransformerPtr nameJSONTransformer()
     {
-        return MTLValueTransformer::transformerUsingForwardBlock([](const nlohmann::json&) -> std::any { throw std::runtime_error("bad"); });
+        return ValueTransformer::transformerUsingForwardBlock([](const nlohmann::json&) -> std::any { throw std::runtime_error("bad"); });
     }
     std::optional<std::string> name;
     std::optional<std::string> kept;
 };
-MTL_MODEL_IMPLEMENTATION(TestFaulty)
-void TestFaulty::declareProperties(MTLPropertyList& properties)
+MAPPED_MODEL_IMPLEMENTATION(TestFaulty)
+void TestFaulty::declareProperties(ModelPropertyList& properties)
 {
     properties.add("name", &TestFaulty::name, nameJSONTransformer);
     properties.add("kept", &TestFaulty::kept);
@@ -236,8 +236,8 @@ TEST(Mapping, FaultyClassDeclarationsAreReportedAndNeverThrow)
 {
     std::vector<std::string> reports;
     setProgrammingErrorHandler([&](const std::string& message) { reports.push_back(message); });
-    auto model = MTLJSONAdapter::modelOfClass<TestFaulty>({ { "name", "n" }, { "kept", "k" } });
-    auto again = MTLJSONAdapter::modelOfClass<TestFaulty>({ { "name", "n" } });
+    auto model = JsonAdapter::modelOfClass<TestFaulty>({ { "name", "n" }, { "kept", "k" } });
+    auto again = JsonAdapter::modelOfClass<TestFaulty>({ { "name", "n" } });
     setProgrammingErrorHandler(nullptr);
 
     ASSERT_TRUE(model && again);
@@ -250,12 +250,12 @@ TEST(Mapping, FaultyClassDeclarationsAreReportedAndNeverThrow)
 
 namespace {
 class TestThreaded : public QvModelPkgBase {
-    MTL_MODEL(TestThreaded, QvModelPkgBase)
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey<Self>({ { "rows", "body.list" } }); }
+    MAPPED_MODEL(TestThreaded, QvModelPkgBase)
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey<Self>({ { "rows", "body.list" } }); }
     std::optional<std::vector<std::shared_ptr<TestOperation>>> rows;
 };
-MTL_MODEL_IMPLEMENTATION(TestThreaded)
-void TestThreaded::declareProperties(MTLPropertyList& properties)
+MAPPED_MODEL_IMPLEMENTATION(TestThreaded)
+void TestThreaded::declareProperties(ModelPropertyList& properties)
 {
     properties.add("rows", &TestThreaded::rows);
 }
@@ -271,7 +271,7 @@ TEST(Mapping, FirstUseFromManyThreadsAtOnceResolvesTheClassOnce)
         threads.emplace_back([&] {
             while (!go.load()) { }
             for (int n = 0; n < 50; ++n) {
-                auto model = MTLJSONAdapter::modelOfClass<TestThreaded>(json);
+                auto model = JsonAdapter::modelOfClass<TestThreaded>(json);
                 if (model && model->head() && model->rows && model->rows->size() == 2)
                     ++good;
             }

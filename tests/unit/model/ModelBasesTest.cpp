@@ -4,8 +4,8 @@
 #include "Models/QvModelBaseHead.h"
 #include "Models/QvModelPkgBase.h"
 
-#include "services/model/MTLJSONAdapter.h"
-#include "services/model/MTLPropertyList.h"
+#include "services/model/JsonAdapter.h"
+#include "services/model/ModelPropertyList.h"
 
 #include "foundation/NSDateFormatter.h"
 
@@ -14,7 +14,7 @@
 namespace {
 std::shared_ptr<QvModelPkgBase> reply(const std::string& fixture)
 {
-    return MTLJSONAdapter::modelOfClass<QvModelPkgBase>(replyFixture(fixture));
+    return JsonAdapter::modelOfClass<QvModelPkgBase>(replyFixture(fixture));
 }
 }
 
@@ -65,7 +65,7 @@ TEST(ResponseHead, PkgBaseAsResponseModelMapsOnlyHeadByTheNameRule)
 
 TEST(ResponseHead, SubRecordOfThePkgFamilyHasNoHead)
 {
-    auto record = MTLJSONAdapter::modelOfClass<TestRecord>({ { "description", "积分" }, { "mdescription", "not this" } });
+    auto record = JsonAdapter::modelOfClass<TestRecord>({ { "description", "积分" }, { "mdescription", "not this" } });
     ASSERT_TRUE(record);
     EXPECT_FALSE(record->head());
     EXPECT_EQ(record->mdescription, "积分");
@@ -73,7 +73,7 @@ TEST(ResponseHead, SubRecordOfThePkgFamilyHasNoHead)
 
 TEST(ExtendJSONKeyPaths, EmptyEntriesGiveTheBaseTable)
 {
-    EXPECT_EQ(QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey<QvModelPkgBase>({}), (MTLKeyPaths { { "head", "head" } }));
+    EXPECT_EQ(QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey<QvModelPkgBase>({}), (KeyPaths { { "head", "head" } }));
 }
 
 TEST(ExtendJSONKeyPaths, EachCallGivesItsOwnTableAndTheBaseStaysAsItWas)
@@ -83,38 +83,38 @@ TEST(ExtendJSONKeyPaths, EachCallGivesItsOwnTableAndTheBaseStaysAsItWas)
     EXPECT_EQ(first, second);
     first["token"] = "changed";
     first.erase("head");
-    EXPECT_EQ(second, (MTLKeyPaths { { "head", "head" }, { "token", "body.token" } }));
-    EXPECT_EQ(QvModelPkgBase::JSONKeyPathsByPropertyKeyBase(), (MTLKeyPaths { { "head", "head" } }));
+    EXPECT_EQ(second, (KeyPaths { { "head", "head" }, { "token", "body.token" } }));
+    EXPECT_EQ(QvModelPkgBase::JSONKeyPathsByPropertyKeyBase(), (KeyPaths { { "head", "head" } }));
 }
 
 TEST(ExtendJSONKeyPaths, GivenHeadEntryReplacesTheBaseEntry)
 {
     auto table = QvModelPkgBase::ExtendJSONKeyPathsByPropertyKey<QvModelPkgBase>({ { "head", "body.head" } });
-    EXPECT_EQ(table, (MTLKeyPaths { { "head", "body.head" } }));
+    EXPECT_EQ(table, (KeyPaths { { "head", "body.head" } }));
 }
 
 namespace {
 // A family that supplies another base table: the envelope's head lies under "envelope".
 class TestOtherBase : public QvModelPkgBase {
-    MTL_MODEL(TestOtherBase, QvModelPkgBase)
-    static MTLKeyPaths JSONKeyPathsByPropertyKeyBase() { return { { "head", "envelope.head" } }; }
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey<Self>({ { "token", "body.token" } }); }
+    MAPPED_MODEL(TestOtherBase, QvModelPkgBase)
+    static KeyPaths JSONKeyPathsByPropertyKeyBase() { return { { "head", "envelope.head" } }; }
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey<Self>({ { "token", "body.token" } }); }
     std::optional<std::string> token;
 };
-MTL_MODEL_IMPLEMENTATION(TestOtherBase)
-void TestOtherBase::declareProperties(MTLPropertyList& properties)
+MAPPED_MODEL_IMPLEMENTATION(TestOtherBase)
+void TestOtherBase::declareProperties(ModelPropertyList& properties)
 {
     properties.add("token", &TestOtherBase::token);
 }
 
 // Below it, a class that declares no base table of its own inherits its parent's.
 class TestOtherBaseChild : public TestOtherBase {
-    MTL_MODEL(TestOtherBaseChild, TestOtherBase)
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey<Self>({ { "extra", "body.extra" } }); }
+    MAPPED_MODEL(TestOtherBaseChild, TestOtherBase)
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey() { return ExtendJSONKeyPathsByPropertyKey<Self>({ { "extra", "body.extra" } }); }
     std::optional<std::string> extra;
 };
-MTL_MODEL_IMPLEMENTATION(TestOtherBaseChild)
-void TestOtherBaseChild::declareProperties(MTLPropertyList& properties)
+MAPPED_MODEL_IMPLEMENTATION(TestOtherBaseChild)
+void TestOtherBaseChild::declareProperties(ModelPropertyList& properties)
 {
     properties.add("extra", &TestOtherBaseChild::extra);
 }
@@ -126,8 +126,8 @@ TEST(ExtendJSONKeyPaths, AsksTheReceivingClassForItsBaseTable)
         "body": {"token": "t", "extra": "x"}})");
     struct Case {
         const char* name;
-        const MTLModelClass& cls;
-        MTLKeyPaths expected;
+        const MappedModelClass& cls;
+        KeyPaths expected;
     };
     const Case cases[] = {
         { "the class with another base", TestOtherBase::modelClass(),
@@ -147,7 +147,7 @@ TEST(ExtendJSONKeyPaths, AsksTheReceivingClassForItsBaseTable)
 
 TEST(ErrorResponse, MapsStatusCodeAndMessage)
 {
-    auto error = MTLJSONAdapter::modelOfClass<ErrorResponse>(replyFixture("error_body.json"));
+    auto error = JsonAdapter::modelOfClass<ErrorResponse>(replyFixture("error_body.json"));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->statusCode()->intValue(), 500);
     EXPECT_EQ(error->message(), "Internal Server Error");

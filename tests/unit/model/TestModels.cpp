@@ -1,32 +1,32 @@
 #include "TestModels.h"
 
-#include "services/model/MTLPropertyList.h"
+#include "services/model/ModelPropertyList.h"
 
-MTL_MODEL_IMPLEMENTATION(TestStore)
+MAPPED_MODEL_IMPLEMENTATION(TestStore)
 
-void TestStore::declareProperties(MTLPropertyList& properties)
+void TestStore::declareProperties(ModelPropertyList& properties)
 {
     properties.add("storeId", &TestStore::storeId);
     properties.add("name", &TestStore::name);
     properties.add("logo", &TestStore::logo);
 }
 
-std::optional<MTLKeyPaths> TestStore::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> TestStore::JSONKeyPathsByPropertyKey()
 {
-    return MTLKeyPaths { { "storeId", "storeId" }, { "name", "name" }, { "logo", "logo" } };
+    return KeyPaths { { "storeId", "storeId" }, { "name", "name" }, { "logo", "logo" } };
 }
 
-MTL_MODEL_IMPLEMENTATION(TestOperation)
+MAPPED_MODEL_IMPLEMENTATION(TestOperation)
 
-void TestOperation::declareProperties(MTLPropertyList& properties)
+void TestOperation::declareProperties(ModelPropertyList& properties)
 {
     properties.add("code", &TestOperation::code);
     properties.add("name", &TestOperation::name);
 }
 
-MTL_MODEL_IMPLEMENTATION(TestReply)
+MAPPED_MODEL_IMPLEMENTATION(TestReply)
 
-void TestReply::declareProperties(MTLPropertyList& properties)
+void TestReply::declareProperties(ModelPropertyList& properties)
 {
     properties.add("token", &TestReply::token);
     properties.add("store", &TestReply::store, storeJSONTransformer);
@@ -42,7 +42,7 @@ void TestReply::declareProperties(MTLPropertyList& properties)
     properties.add("remark", &TestReply::remark);
 }
 
-std::optional<MTLKeyPaths> TestReply::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> TestReply::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({
         { "token", "body.token" },
@@ -59,31 +59,31 @@ std::optional<MTLKeyPaths> TestReply::JSONKeyPathsByPropertyKey()
     });
 }
 
-MTLValueTransformerPtr TestReply::storeJSONTransformer()
+ValueTransformerPtr TestReply::storeJSONTransformer()
 {
-    return MTLJSONAdapter::dictionaryTransformerWithModelClass(TestStore::modelClass());
+    return JsonAdapter::dictionaryTransformerWithModelClass(TestStore::modelClass());
 }
 
-MTLValueTransformerPtr TestReply::operationListJSONTransformer()
+ValueTransformerPtr TestReply::operationListJSONTransformer()
 {
-    return MTLJSONAdapter::arrayTransformerWithModelClass(TestOperation::modelClass());
+    return JsonAdapter::arrayTransformerWithModelClass(TestOperation::modelClass());
 }
 
-MTL_MODEL_IMPLEMENTATION(TestReplyChild)
+MAPPED_MODEL_IMPLEMENTATION(TestReplyChild)
 
-void TestReplyChild::declareProperties(MTLPropertyList& properties)
+void TestReplyChild::declareProperties(ModelPropertyList& properties)
 {
     properties.add("extra", &TestReplyChild::extra);
 }
 
-MTL_MODEL_IMPLEMENTATION(TestRecord)
+MAPPED_MODEL_IMPLEMENTATION(TestRecord)
 
-void TestRecord::declareProperties(MTLPropertyList& properties)
+void TestRecord::declareProperties(ModelPropertyList& properties)
 {
     properties.add("mdescription", &TestRecord::mdescription);
 }
 
-std::optional<MTLKeyPaths> TestRecord::JSONKeyPathsByPropertyKey()
+std::optional<KeyPaths> TestRecord::JSONKeyPathsByPropertyKey()
 {
     return ExtendJSONKeyPathsByPropertyKey<Self>({ { "mdescription", "description" } });
 }

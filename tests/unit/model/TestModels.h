@@ -8,7 +8,7 @@
 #include "Models/QvModelPkgBase.h"
 
 #include "foundation/NSNumber.h"
-#include "services/model/MTLValueTransformer.h"
+#include "services/model/ValueTransformer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,8 +20,8 @@
 
 // A sub-record with its own table.
 class TestStore : public QvModelBase {
-    MTL_MODEL(TestStore, QvModelBase)
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    MAPPED_MODEL(TestStore, QvModelBase)
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     std::optional<NSNumber> storeId;
     std::optional<std::string> name;
@@ -30,7 +30,7 @@ class TestStore : public QvModelBase {
 
 // A sub-record without a table: every property by its own name.
 class TestOperation : public QvModelBase {
-    MTL_MODEL(TestOperation, QvModelBase)
+    MAPPED_MODEL(TestOperation, QvModelBase)
 
     std::optional<std::string> code;
     std::optional<std::string> name;
@@ -38,10 +38,10 @@ class TestOperation : public QvModelBase {
 
 // A response model: body key paths, nested models, lists, a raw array, plain values.
 class TestReply : public QvModelPkgBase {
-    MTL_MODEL(TestReply, QvModelPkgBase)
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
-    static MTLValueTransformerPtr storeJSONTransformer();
-    static MTLValueTransformerPtr operationListJSONTransformer();
+    MAPPED_MODEL(TestReply, QvModelPkgBase)
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
+    static ValueTransformerPtr storeJSONTransformer();
+    static ValueTransformerPtr operationListJSONTransformer();
 
     std::optional<std::string> token;
     std::shared_ptr<TestStore> store;
@@ -59,15 +59,15 @@ class TestReply : public QvModelPkgBase {
 
 // Inherits TestReply's table and adds a property under its own name.
 class TestReplyChild : public TestReply {
-    MTL_MODEL(TestReplyChild, TestReply)
+    MAPPED_MODEL(TestReplyChild, TestReply)
 
     std::optional<std::string> extra;
 };
 
 // A sub-record of the PkgBase family that hands its keys to the extend operation.
 class TestRecord : public QvModelPkgBase {
-    MTL_MODEL(TestRecord, QvModelPkgBase)
-    static std::optional<MTLKeyPaths> JSONKeyPathsByPropertyKey();
+    MAPPED_MODEL(TestRecord, QvModelPkgBase)
+    static std::optional<KeyPaths> JSONKeyPathsByPropertyKey();
 
     std::optional<std::string> mdescription;
 };

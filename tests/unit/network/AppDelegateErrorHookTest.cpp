@@ -3,7 +3,7 @@
 #include "Login/QvNoServiceViewController.h"
 #include "Models/QvModelPkgBase.h"
 #include "services/http/NSURLError.h"
-#include "services/model/MTLModelClass.h"
+#include "services/model/MappedModelClass.h"
 
 #include <vector>
 
@@ -100,7 +100,7 @@ TEST_F(AppDelegateErrorHookTest, ErrorIsReportedFirstAndNeverMarks)
     EXPECT_TRUE(UIAlertView::shownAlerts().empty());
     EXPECT_TRUE(delegate->handleNetWorkingError(std::nullopt, error));
 
-    DDLog::flushLog();
+    Log::flushLog();
     EXPECT_TRUE(memory->containsText("net response error:\nError Domain=NSURLErrorDomain Code=-1004"));
     EXPECT_FALSE(memory->containsText("net response error(302)!"));
 }

@@ -12,9 +12,9 @@
 
 #include "MerchantService.h"
 #include "foundation/RunLoop.h"
-#include "services/hud/MBProgressHUD.h"
-#include "services/log/DDLog.h"
-#include "services/log/DDMemoryLogger.h"
+#include "services/hud/Hud.h"
+#include "services/log/Log.h"
+#include "services/log/MemoryLogSink.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIViewController.h"
@@ -56,9 +56,9 @@ protected:
         ASSERT_GT(port, 0) << service.loadError();
         bundle = std::make_unique<TestBundle>(service.baseUrl());
 
-        memory = std::make_shared<DDMemoryLogger>();
+        memory = std::make_shared<MemoryLogSink>();
         memory->setLogFormatter(std::make_shared<QvLog>());
-        DDLog::addLogger(memory);
+        Log::addLogger(memory);
 
         auto application = UIApplication::make();
         UIApplication::setSharedApplication(application);
@@ -73,8 +73,8 @@ protected:
         client.reset();
         delegate.reset();
         KitTest::TearDown();
-        DDLog::flushLog();
-        DDLog::removeLogger(memory);
+        Log::flushLog();
+        Log::removeLogger(memory);
         service.stop();
     }
 
@@ -114,14 +114,14 @@ protected:
 
     std::vector<std::string> logLines()
     {
-        DDLog::flushLog();
+        Log::flushLog();
         return memory->lines();
     }
 
     MerchantService service;
     int port { 0 };
     std::unique_ptr<TestBundle> bundle;
-    std::shared_ptr<DDMemoryLogger> memory;
+    std::shared_ptr<MemoryLogSink> memory;
     std::shared_ptr<AppDelegate> delegate;
     std::shared_ptr<QvNetworking> client;
 };

@@ -4,7 +4,7 @@
 #include "Models/QvModelPkgBase.h"
 #include "Order/OrderListModel.h"
 #include "QvKit/QvUtility.h"
-#include "services/model/MTLModelClass.h"
+#include "services/model/MappedModelClass.h"
 
 #include "foundation/NSPathUtilities.h"
 

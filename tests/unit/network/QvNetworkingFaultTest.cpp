@@ -120,7 +120,7 @@ TEST_F(QvNetworkingFaultTest, SuccessReachesTheCompletionUnmarkedWithNothingShow
     EXPECT_EQ(delivery->alertsAtCompletion, 0u);
     EXPECT_EQ(delivery->topControllerAtCompletion, "QvLoginViewController");
     EXPECT_TRUE(QvResponseIsUsable(delivery->response, delivery->error));
-    DDLog::flushLog();
+    Log::flushLog();
     EXPECT_FALSE(memory->containsText("net response error"));
 }
 
@@ -148,7 +148,7 @@ TEST_F(QvNetworkingFaultTest, ReplyWithoutHeadOpensTheNoServicePage)
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->url());
     EXPECT_FALSE(QvResponseIsUsable(delivery->response, delivery->error));
-    DDLog::flushLog();
+    Log::flushLog();
     EXPECT_TRUE(memory->containsText("net response error((null))!"));
 }
 

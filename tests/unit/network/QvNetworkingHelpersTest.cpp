@@ -4,7 +4,7 @@
 #include "TestBundle.h"
 
 #include "foundation/NSPathUtilities.h"
-#include "services/model/MTLModelClass.h"
+#include "services/model/MappedModelClass.h"
 
 #include <gtest/gtest.h>
 

@@ -19,9 +19,9 @@
 #include "device/Settling.h"
 #include "foundation/NSNumber.h"
 #include "foundation/RunLoop.h"
-#include "services/refresh/MJRefreshAutoFooter.h"
-#include "services/refresh/MJRefreshHeader.h"
-#include "services/refresh/UIScrollView+MJRefresh.h"
+#include "services/refresh/LoadMoreFooter.h"
+#include "services/refresh/RefreshHeader.h"
+#include "services/refresh/UIScrollView+Refresh.h"
 #include "ui/UIApplication.h"
 #include "ui/UILabel.h"
 #include "ui/UINavigationController.h"
@@ -126,8 +126,8 @@ protected:
         service.setFault(path, fault);
     }
 
-    static std::shared_ptr<MJRefreshHeader> header(QvOrderListViewController& screen) { return mj_header(*screen.orderListTable()); }
-    static std::shared_ptr<MJRefreshAutoFooter> footer(QvOrderListViewController& screen) { return mj_footer(*screen.orderListTable()); }
+    static std::shared_ptr<RefreshHeader> header(QvOrderListViewController& screen) { return refreshHeader(*screen.orderListTable()); }
+    static std::shared_ptr<LoadMoreFooter> footer(QvOrderListViewController& screen) { return loadMoreFooter(*screen.orderListTable()); }
     static bool loadMoreShown(QvOrderListViewController& screen) { return !footer(screen)->isHidden(); }
     // Only the rows, or only the empty view.
     static bool rowsShown(QvOrderListViewController& screen)

@@ -8,8 +8,8 @@
 #include "Order/QvOrderValues.h"
 #include "Order/QvdeliverCompanyModel.h"
 
-#include "services/model/MTLJSONAdapter.h"
-#include "services/model/MTLModelClass.h"
+#include "services/model/JsonAdapter.h"
+#include "services/model/MappedModelClass.h"
 #include "services/model/NSKeyedArchiver.h"
 #include "services/model/NSKeyedUnarchiver.h"
 
@@ -25,9 +25,9 @@ using json = nlohmann::json;
 namespace {
 
 // A key table whose keys equal the property names, with the exceptions given.
-MTLKeyPaths sameNames(std::initializer_list<const char*> names, const MTLKeyPaths& exceptions = {})
+KeyPaths sameNames(std::initializer_list<const char*> names, const KeyPaths& exceptions = {})
 {
-    MTLKeyPaths table;
+    KeyPaths table;
     for (const char* name : names)
         table[name] = name;
     for (const auto& [name, path] : exceptions)
@@ -35,16 +35,16 @@ MTLKeyPaths sameNames(std::initializer_list<const char*> names, const MTLKeyPath
     return table;
 }
 
-MTLKeyPaths withHead(MTLKeyPaths table)
+KeyPaths withHead(KeyPaths table)
 {
     table.emplace("head", "head");
     return table;
 }
 
 // Every plain property of a record filled from its key, with the value the JSON holds there.
-void expectEveryFieldFilled(const MTLModel& model, const json& object, const std::string& where)
+void expectEveryFieldFilled(const Model& model, const json& object, const std::string& where)
 {
-    const MTLModelClass& cls = model.classObject();
+    const MappedModelClass& cls = model.classObject();
     for (const auto& key : cls.propertyKeys()) {
         if (key == "head")
             continue;
@@ -58,7 +58,7 @@ void expectEveryFieldFilled(const MTLModel& model, const json& object, const std
 }
 
 // Every property but the listed ones is absent (or false).
-void expectOnlyFilled(const MTLModel& model, std::initializer_list<const char*> filled, const std::string& where)
+void expectOnlyFilled(const Model& model, std::initializer_list<const char*> filled, const std::string& where)
 {
     for (const auto& key : model.classObject().propertyKeys()) {
         bool expected = std::find_if(filled.begin(), filled.end(), [&](const char* name) { return key == name; }) != filled.end();
@@ -71,7 +71,7 @@ void expectOnlyFilled(const MTLModel& model, std::initializer_list<const char*> 
 template<typename T>
 std::shared_ptr<T> mapped(const json& reply)
 {
-    return MTLJSONAdapter::modelOfClass<T>(reply);
+    return JsonAdapter::modelOfClass<T>(reply);
 }
 
 } // namespace
@@ -79,8 +79,8 @@ std::shared_ptr<T> mapped(const json& reply)
 TEST(OrderKeyTables, EveryModelListsItsExactKeysOverTheBaseTable)
 {
     struct Case {
-        const MTLModelClass& cls;
-        MTLKeyPaths expected;
+        const MappedModelClass& cls;
+        KeyPaths expected;
     };
     const Case cases[] = {
         { OrderListModel::modelClass(), withHead({ { "list", "body.orderList.list" }, { "hasMore", "body.orderList.hasMore" } }) },
@@ -240,7 +240,7 @@ TEST(OrderDetail, FullReplyFillsEveryRecord)
 
     struct Record {
         const char* key;
-        std::shared_ptr<MTLModel> model;
+        std::shared_ptr<Model> model;
     };
     const Record records[] = {
         { "order", detail->order() }, { "merchant", detail->merchant() }, { "orderStore", detail->orderStore() },

@@ -3,7 +3,7 @@
 
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
-#include "services/banner/JDStatusBarNotification.h"
+#include "services/banner/StatusBarBanner.h"
 #include "ui/UIApplication.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ protected:
     void SetUp() override { UIApplication::setSharedApplication(nullptr); }
     void TearDown() override
     {
-        JDStatusBarNotification::dismiss();
+        StatusBarBanner::dismiss();
         UIApplication::setExitHandler(nullptr);
         UIApplication::setSharedApplication(nullptr);
         RunLoop::main().setVirtualClock(true);
@@ -59,7 +59,7 @@ TEST_F(DevicePushTest, LaunchPushPutsThePayloadUnderThePlatformsKeyAndABadFileLa
 TEST_F(DevicePushTest, TheBannerTheOpenedAddressAndTheEndOfTheProcessAreShown)
 {
     EXPECT_EQ(SystemEvents::statusLines(), "");
-    JDStatusBarNotification::showWithStatus("新订单", 3.0, JDStatusBarStyleError);
+    StatusBarBanner::showWithStatus("新订单", 3.0, StatusBarBannerStyleError);
     UIApplication::sharedApplication()->openURL("itms-services:///?action=download-manifest;url=http://h/m.plist");
     EXPECT_EQ(SystemEvents::statusLines(),
         "▔▔ banner (error style): 新订单 ▔▔\n⇗ opened itms-services:///?action=download-manifest;url=http://h/m.plist\n");

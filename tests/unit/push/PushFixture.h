@@ -15,11 +15,11 @@
 
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
-#include "services/banner/JDStatusBarNotification.h"
-#include "services/db/FMDatabase.h"
-#include "services/db/FMResultSet.h"
-#include "services/log/DDLog.h"
-#include "services/log/DDMemoryLogger.h"
+#include "services/banner/StatusBarBanner.h"
+#include "services/db/SqlDatabase.h"
+#include "services/db/SqlRows.h"
+#include "services/log/Log.h"
+#include "services/log/MemoryLogSink.h"
 #include "services/push/RemoteNotificationService.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
@@ -41,12 +41,12 @@ protected:
     void SetUp() override
     {
         RunLoop::main().reset();
-        JDStatusBarNotification::dismiss();
+        StatusBarBanner::dismiss();
         bundle = std::make_unique<TestBundle>();
         QvPersistence::resetForTesting();
-        memory = std::make_shared<DDMemoryLogger>();
+        memory = std::make_shared<MemoryLogSink>();
         memory->setLogFormatter(std::make_shared<QvLog>());
-        DDLog::addLogger(memory);
+        Log::addLogger(memory);
 
         application = UIApplication::make();
         UIApplication::setSharedApplication(application);
@@ -67,12 +67,12 @@ protected:
     {
         for (auto& observer : observers)
             NSNotificationCenter::defaultCenter().removeObserver(observer);
-        JDStatusBarNotification::dismiss();
+        StatusBarBanner::dismiss();
         UIAlertView::dismissAllAlerts();
         delegate.reset();
         UIApplication::setSharedApplication(nullptr);
-        DDLog::flushLog();
-        DDLog::removeLogger(memory);
+        Log::flushLog();
+        Log::removeLogger(memory);
         QvPersistence::resetForTesting();
         RunLoop::main().reset();
     }
@@ -113,7 +113,7 @@ protected:
     // Rows of the store's table, read straight from its file.
     static long long messageRowCount()
     {
-        auto db = FMDatabase::databaseWithPath(QvPersistence::databaseFolderPath() + "/persistence.db");
+        auto db = SqlDatabase::databaseWithPath(QvPersistence::databaseFolderPath() + "/persistence.db");
         if (!db->open())
             return -1;
         auto rows = db->executeQuery("SELECT count(*) AS n FROM Message");
@@ -124,18 +124,18 @@ protected:
 
     std::vector<std::string> logLines()
     {
-        DDLog::flushLog();
+        Log::flushLog();
         return memory->lines();
     }
     bool logged(const std::string& text)
     {
-        DDLog::flushLog();
+        Log::flushLog();
         return memory->containsText(text);
     }
 
     std::unique_ptr<TestBundle> bundle;
     ScopedStoryboard orderStoryboard { "Order", defineStandInOrderStoryboard };
-    std::shared_ptr<DDMemoryLogger> memory;
+    std::shared_ptr<MemoryLogSink> memory;
     std::shared_ptr<UIApplication> application;
     std::shared_ptr<AppDelegate> delegate;
     std::vector<std::shared_ptr<NSObject>> observers;

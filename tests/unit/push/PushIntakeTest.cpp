@@ -106,7 +106,7 @@ TEST_F(PushIntakeTest, ThePendingSlotKeepsOneNotificationByItsRules)
             EXPECT_EQ(pendingMessage()->messageId()->longLongValue(), c.slotId);
         }
         EXPECT_EQ(delegate->hasLaunchPushContent(), c.opened);
-        EXPECT_FALSE(JDStatusBarNotification::isVisible()) << "nothing shows before a sign-in";
+        EXPECT_FALSE(StatusBarBanner::isVisible()) << "nothing shows before a sign-in";
         EXPECT_TRUE(posted.empty());
     }
 }

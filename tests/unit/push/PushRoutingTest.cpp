@@ -42,7 +42,7 @@ TEST_F(PushRoutingTest, AnOpenedOrderNotificationOpensTheDetailScreenOfItsOrderT
             ASSERT_TRUE(screen->itemModel && screen->itemModel->order());
             EXPECT_EQ(screen->itemModel->order()->orderId(), NSNumber(1506010000766LL));
         }
-        EXPECT_FALSE(JDStatusBarNotification::isVisible()) << "an opened order notification shows no banner";
+        EXPECT_FALSE(StatusBarBanner::isVisible()) << "an opened order notification shows no banner";
         EXPECT_TRUE(posted.empty()) << "and posts nothing";
     }
 }
@@ -94,12 +94,12 @@ TEST_F(PushRoutingTest, SignedInNotificationsShowABannerAndArePostedWithTheirCon
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         posted.clear();
-        JDStatusBarNotification::dismiss();
+        StatusBarBanner::dismiss();
         deliver(c.order ? orderPayload("7", 1, "订单来了") : messagePayload(7, "订单来了"), c.state);
-        EXPECT_EQ(JDStatusBarNotification::isVisible(), c.banner);
+        EXPECT_EQ(StatusBarBanner::isVisible(), c.banner);
         if (c.banner) {
-            EXPECT_EQ(JDStatusBarNotification::status(), "订单来了");
-            EXPECT_EQ(JDStatusBarNotification::styleName(), JDStatusBarStyleError);
+            EXPECT_EQ(StatusBarBanner::status(), "订单来了");
+            EXPECT_EQ(StatusBarBanner::styleName(), StatusBarBannerStyleError);
         }
         if (!c.post) {
             EXPECT_TRUE(posted.empty());
@@ -129,29 +129,29 @@ TEST_F(PushRoutingTest, TheBannerStaysThreeSecondsAndWaitsFourWhileAnotherIsUp)
 {
     signIn();
     deliver(messagePayload(1, "第一条"));
-    EXPECT_EQ(JDStatusBarNotification::status(), "第一条");
+    EXPECT_EQ(StatusBarBanner::status(), "第一条");
     RunLoop::main().advance(1);
     deliver(messagePayload(2, "第二条"));
-    EXPECT_EQ(JDStatusBarNotification::status(), "第一条") << "the second waits while the first is up";
+    EXPECT_EQ(StatusBarBanner::status(), "第一条") << "the second waits while the first is up";
     EXPECT_EQ(posted.size(), 2u) << "the post does not wait";
 
     RunLoop::main().advance(1.9);
-    EXPECT_EQ(JDStatusBarNotification::status(), "第一条");
+    EXPECT_EQ(StatusBarBanner::status(), "第一条");
     RunLoop::main().advance(0.2);
-    EXPECT_FALSE(JDStatusBarNotification::isVisible()) << "gone after 3 s";
+    EXPECT_FALSE(StatusBarBanner::isVisible()) << "gone after 3 s";
 
     RunLoop::main().advance(1.8);
-    EXPECT_FALSE(JDStatusBarNotification::isVisible());
+    EXPECT_FALSE(StatusBarBanner::isVisible());
     RunLoop::main().advance(0.2);
-    EXPECT_EQ(JDStatusBarNotification::status(), "第二条") << "4 s after it arrived";
+    EXPECT_EQ(StatusBarBanner::status(), "第二条") << "4 s after it arrived";
 
     // The delayed banner does not look again: one shown meanwhile is simply replaced.
     deliver(messagePayload(3, "第三条"));
-    JDStatusBarNotification::showWithStatus("别的横幅", JDStatusBarStyleDefault);
+    StatusBarBanner::showWithStatus("别的横幅", StatusBarBannerStyleDefault);
     RunLoop::main().advance(4.05);
-    EXPECT_EQ(JDStatusBarNotification::status(), "第三条");
+    EXPECT_EQ(StatusBarBanner::status(), "第三条");
     RunLoop::main().advance(3.0);
-    EXPECT_FALSE(JDStatusBarNotification::isVisible());
+    EXPECT_FALSE(StatusBarBanner::isVisible());
 }
 
 TEST_F(PushRoutingTest, TheReplayRoutesThePendingPushOnceAndEmptiesTheSlot)
@@ -173,7 +173,7 @@ TEST_F(PushRoutingTest, TheReplayRoutesThePendingPushOnceAndEmptiesTheSlot)
         SCOPED_TRACE(c.name);
         delegate->getMainNavigation()->popToRootViewControllerAnimated(false);
         posted.clear();
-        JDStatusBarNotification::dismiss();
+        StatusBarBanner::dismiss();
         delegate->setModelSignin(nullptr);
         delegate->handlePushNotification(c.payload, c.opened);
         signIn();
@@ -182,7 +182,7 @@ TEST_F(PushRoutingTest, TheReplayRoutesThePendingPushOnceAndEmptiesTheSlot)
         EXPECT_FALSE(delegate->unhandlePushContent());
         EXPECT_FALSE(delegate->hasLaunchPushContent());
         EXPECT_EQ(bool(topOrderScreen()), c.screen);
-        EXPECT_EQ(JDStatusBarNotification::isVisible(), !c.screen);
+        EXPECT_EQ(StatusBarBanner::isVisible(), !c.screen);
         ASSERT_EQ(posted.size(), c.post ? 1u : 0u);
         if (c.post) {
             EXPECT_EQ(posted[0].name, c.post);

@@ -4,8 +4,8 @@
 
 #include "foundation/NSFileManager.h"
 #include "foundation/NSPathUtilities.h"
-#include "services/db/FMDatabase.h"
-#include "services/db/FMResultSet.h"
+#include "services/db/SqlDatabase.h"
+#include "services/db/SqlRows.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

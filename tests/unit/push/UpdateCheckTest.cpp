@@ -5,9 +5,9 @@
 #include "TestBundle.h"
 
 #include "foundation/RunLoop.h"
-#include "services/log/DDLog.h"
-#include "services/log/DDMemoryLogger.h"
-#include "services/hud/MBProgressHUD.h"
+#include "services/log/Log.h"
+#include "services/log/MemoryLogSink.h"
+#include "services/hud/Hud.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 
@@ -40,14 +40,14 @@ protected:
         application->setDelegate(delegate);
         delegate->showFirstController();
         UIApplication::setExitHandler([this](int status) { exitStatuses.push_back(status); });
-        DDLog::addLogger(memory);
+        Log::addLogger(memory);
     }
 
     void TearDown() override
     {
         UIApplication::setExitHandler(nullptr);
-        DDLog::flushLog();
-        DDLog::removeLogger(memory);
+        Log::flushLog();
+        Log::removeLogger(memory);
         UIAlertView::dismissAllAlerts();
         RunLoop::main().advance(QvHud::kToastDuration + 1);
         delegate.reset();
@@ -64,7 +64,7 @@ protected:
         memory->clear();
         delegate->checkUpdateAndService();
         ASSERT_TRUE(RunLoop::main().waitUntil([&] {
-            DDLog::flushLog();
+            Log::flushLog();
             return memory->containsText("net cache response====>");
         }, 10)) << "the reply did not arrive";
     }
@@ -92,7 +92,7 @@ protected:
     std::shared_ptr<UIApplication> application;
     std::shared_ptr<AppDelegate> delegate;
     std::vector<int> exitStatuses;
-    std::shared_ptr<DDMemoryLogger> memory = std::make_shared<DDMemoryLogger>();
+    std::shared_ptr<MemoryLogSink> memory = std::make_shared<MemoryLogSink>();
 };
 
 TEST_F(UpdateCheckTest, ItSendsTheOSCodeAsANumberAndAnUpToDateVersionShowsNothing)

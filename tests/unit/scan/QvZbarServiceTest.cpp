@@ -1,14 +1,14 @@
 #include "ScanTesting.h"
 
 #include "QvKit/QvZbarService.h"
-#include "services/scan/ZBarImageScanner.h"
+#include "services/scan/BarcodeScanner.h"
 
 #include <optional>
 #include <string>
 
 namespace {
 
-using Frame = ZBarReaderViewController::Frame;
+using Frame = BarcodeReaderViewController::Frame;
 using Sounds = std::vector<SystemSoundID>;
 
 struct QvZbarServiceTest : ScanTest {
@@ -25,7 +25,7 @@ struct QvZbarServiceTest : ScanTest {
     }
 
     // Starts a scan and lets the reader come up.
-    std::shared_ptr<ZBarReaderViewController> startScan(QvZbarService& service)
+    std::shared_ptr<BarcodeReaderViewController> startScan(QvZbarService& service)
     {
         service.startScan();
         finishAnimations();
@@ -33,7 +33,7 @@ struct QvZbarServiceTest : ScanTest {
     }
 
     // A scan by a new service, its reader up, with nothing heard yet.
-    std::pair<std::shared_ptr<QvZbarService>, std::shared_ptr<ZBarReaderViewController>> freshScan()
+    std::pair<std::shared_ptr<QvZbarService>, std::shared_ptr<BarcodeReaderViewController>> freshScan()
     {
         texts.clear();
         AudioServicesClearPlayedSystemSounds();
@@ -131,7 +131,7 @@ TEST_F(QvZbarServiceTest, ACancelDismissesTheReaderAndCallsNothing)
 TEST_F(QvZbarServiceTest, OnlyTheFirstSymbolCountsAndAResultWithoutOneCallsBackAbsent)
 {
     auto symbol = [](std::string data) {
-        ZBarSymbol read;
+        BarcodeSymbol read;
         read.data = std::move(data);
         return read;
     };
@@ -141,10 +141,10 @@ TEST_F(QvZbarServiceTest, OnlyTheFirstSymbolCountsAndAResultWithoutOneCallsBackA
         std::optional<std::string> text;
     };
     const Case cases[] = {
-        { "two symbols", { { ZBarReaderControllerResults, ZBarSymbolSet { { symbol("first\n"), symbol("second") } } } }, "first " },
-        { "an empty set", { { ZBarReaderControllerResults, ZBarSymbolSet {} } }, std::nullopt },
+        { "two symbols", { { BarcodeReaderResults, BarcodeSymbolSet { { symbol("first\n"), symbol("second") } } } }, "first " },
+        { "an empty set", { { BarcodeReaderResults, BarcodeSymbolSet {} } }, std::nullopt },
         { "no set", {}, std::nullopt },
-        { "something else under the key", { { ZBarReaderControllerResults, std::string("SF1") } }, std::nullopt },
+        { "something else under the key", { { BarcodeReaderResults, std::string("SF1") } }, std::nullopt },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,8 +8,8 @@
 
 #include "foundation/RunLoop.h"
 #include "services/audio/AudioServices.h"
-#include "services/scan/ZBarReaderViewController.h"
-#include "services/scan/ZBarSymbol.h"
+#include "services/scan/BarcodeReaderViewController.h"
+#include "services/scan/BarcodeSymbol.h"
 #include "ui/UIApplication.h"
 #include "ui/UINavigationController.h"
 #include "ui/UIScreen.h"
@@ -20,15 +20,15 @@
 #include <memory>
 #include <vector>
 
-struct ReaderReports : ZBarReaderDelegate {
+struct ReaderReports : BarcodeReaderDelegate {
     void imagePickerControllerDidCancel(const std::shared_ptr<UIViewController>&) override { ++cancels; }
     void imagePickerController(const std::shared_ptr<UIViewController>&, const UIImagePickerControllerInfo& info) override
     {
-        auto found = info.find(ZBarReaderControllerResults);
-        reads.push_back(found == info.end() ? ZBarSymbolSet {} : std::any_cast<ZBarSymbolSet>(found->second));
+        auto found = info.find(BarcodeReaderResults);
+        reads.push_back(found == info.end() ? BarcodeSymbolSet {} : std::any_cast<BarcodeSymbolSet>(found->second));
     }
     int cancels { 0 };
-    std::vector<ZBarSymbolSet> reads;
+    std::vector<BarcodeSymbolSet> reads;
 };
 
 struct ScanTest : KitTest {

@@ -9,8 +9,8 @@
 #include "device/Device.h"
 #include "foundation/NSObject.h"
 #include "foundation/RunLoop.h"
-#include "services/refresh/MJRefreshAutoNormalFooter.h"
-#include "services/refresh/UIScrollView+MJRefresh.h"
+#include "services/refresh/LoadMoreNormalFooter.h"
+#include "services/refresh/UIScrollView+Refresh.h"
 #include "ui/UIApplication.h"
 #include "ui/UIImage.h"
 #include "ui/NSLayoutConstraint.h"
@@ -137,7 +137,7 @@ struct MiscScreenTest : TestScreensTest {
         ASSERT_TRUE(screen);
         scroll = screen->ibS();
         ASSERT_TRUE(scroll);
-        header = std::dynamic_pointer_cast<TwDIYAnimationHeader>(mj_header(*scroll));
+        header = std::dynamic_pointer_cast<TwDIYAnimationHeader>(refreshHeader(*scroll));
         ASSERT_TRUE(header);
     }
 
@@ -176,10 +176,10 @@ TEST_F(MiscScreenTest, TheHeaderFollowsThePullAndSpinsOnlyOncePulledFarEnough)
     scroll->moveDragBy({ 0, 35 });
     expectX(0, 150, 1, "pulled by its height");
     EXPECT_NEAR(std::cos(sunTurn()), 1, 1e-9) << "one full turn";
-    EXPECT_EQ(header->state(), MJRefreshStateIdle);
+    EXPECT_EQ(header->state(), RefreshStateIdle);
 
     scroll->moveDragBy({ 0, 14 });
-    ASSERT_EQ(header->state(), MJRefreshStatePulling);
+    ASSERT_EQ(header->state(), RefreshStatePulling);
     ASSERT_TRUE(spinning());
     auto spin = header->animationSun()->layer().animationForKey(TwDIYAnimationHeader::kSpinKey);
     EXPECT_EQ(spin->keyPath, "transform.rotation.z");
@@ -197,7 +197,7 @@ TEST_F(MiscScreenTest, TheHeaderFollowsThePullAndSpinsOnlyOncePulledFarEnough)
         RunLoop::main().runPending();
     });
     EXPECT_EQ(lines, (std::vector<std::string> { "2" }));
-    ASSERT_EQ(header->state(), MJRefreshStateRefreshing);
+    ASSERT_EQ(header->state(), RefreshStateRefreshing);
     EXPECT_TRUE(spinning());
     header->setPullingPercent(0.3);
     expectX(10, 160, 1.44, "while refreshing");
@@ -205,7 +205,7 @@ TEST_F(MiscScreenTest, TheHeaderFollowsThePullAndSpinsOnlyOncePulledFarEnough)
     // A second later the refresh ends: no spin, the X back at rest at full size; the content
     // going back scales it again.
     RunLoop::main().advance(TestMiscViewController::kEndRefreshDelay);
-    ASSERT_EQ(header->state(), MJRefreshStateIdle);
+    ASSERT_EQ(header->state(), RefreshStateIdle);
     EXPECT_FALSE(spinning());
     expectX(-50, 100, 1, "idle again");
     RunLoop::main().advance(0.5);
@@ -217,24 +217,24 @@ TEST_F(MiscScreenTest, ARefreshStartedInCodeDoesNotSpinTheSun)
 {
     header->beginRefreshing();
     RunLoop::main().advance(0.5);
-    EXPECT_EQ(header->state(), MJRefreshStateRefreshing);
+    EXPECT_EQ(header->state(), RefreshStateRefreshing);
     EXPECT_FALSE(spinning());
     RunLoop::main().advance(1);
-    EXPECT_EQ(header->state(), MJRefreshStateIdle);
+    EXPECT_EQ(header->state(), RefreshStateIdle);
 }
 
 TEST_F(MiscScreenTest, TheEndOfTheContentLoadsMoreAndEndsASecondLater)
 {
-    auto footer = std::dynamic_pointer_cast<MJRefreshAutoNormalFooter>(mj_footer(*scroll));
+    auto footer = std::dynamic_pointer_cast<LoadMoreNormalFooter>(loadMoreFooter(*scroll));
     ASSERT_TRUE(footer);
     std::vector<std::string> lines = consoleLines([&] {
         ASSERT_TRUE(device->execute("scroll end ibS").ok);
         RunLoop::main().runPending();
     });
     EXPECT_EQ(lines, (std::vector<std::string> { "1" }));
-    EXPECT_EQ(footer->state(), MJRefreshStateRefreshing);
+    EXPECT_EQ(footer->state(), RefreshStateRefreshing);
     RunLoop::main().advance(1);
-    EXPECT_EQ(footer->state(), MJRefreshStateIdle);
+    EXPECT_EQ(footer->state(), RefreshStateIdle);
 }
 
 TEST_F(MiscScreenTest, TheRestOfTheScreen)
@@ -271,7 +271,7 @@ struct TwDIYAnimationHeaderTest : KitTest { };
 
 TEST_F(TwDIYAnimationHeaderTest, TheSunIsARedCircleCrossedByALine)
 {
-    auto header = MJRefreshHeader::headerWithRefreshingBlock<TwDIYAnimationHeader>(nullptr);
+    auto header = RefreshHeader::headerWithRefreshingBlock<TwDIYAnimationHeader>(nullptr);
     auto sun = header->imageSun();
     ASSERT_TRUE(sun);
     EXPECT_EQ(sun->size(), (CGSize { 50, 50 }));

@@ -1,9 +1,9 @@
 #include "ListTesting.h"
 
 #include "device/Device.h"
-#include "services/refresh/MJRefreshAutoNormalFooter.h"
-#include "services/refresh/MJRefreshNormalHeader.h"
-#include "services/refresh/UIScrollView+MJRefresh.h"
+#include "services/refresh/LoadMoreNormalFooter.h"
+#include "services/refresh/RefreshNormalHeader.h"
+#include "services/refresh/UIScrollView+Refresh.h"
 #include "ui/UINavigationController.h"
 
 namespace {
@@ -24,8 +24,8 @@ public:
         table->setDataSource(rows);
         table->setDelegate(rows);
         view()->addSubview(table);
-        setMj_header(*table, MJRefreshNormalHeader::headerWithRefreshingBlock([this] { ++refreshes; }));
-        setMj_footer(*table, MJRefreshAutoNormalFooter::footerWithRefreshingBlock([this] { ++loads; }));
+        setRefreshHeader(*table, RefreshNormalHeader::headerWithRefreshingBlock([this] { ++refreshes; }));
+        setLoadMoreFooter(*table, LoadMoreNormalFooter::footerWithRefreshingBlock([this] { ++loads; }));
     }
 };
 
@@ -96,7 +96,7 @@ TEST_F(ListCommandsTest, PullRefreshesInOneStepOrStepByStep)
 {
     EXPECT_EQ(run({ "pull", "expect 正在刷新…" }), "Pulled: refreshing\n");
     EXPECT_EQ(screen->refreshes, 1);
-    mj_header(*screen->table)->endRefreshing();
+    refreshHeader(*screen->table)->endRefreshing();
     settle();
 
     EXPECT_EQ(run({ "pull begin orderListTable", "pull move 30", "expect 下拉可以刷新", "pull move 30", "expect 松开立即刷新",

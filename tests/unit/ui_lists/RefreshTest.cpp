@@ -1,8 +1,8 @@
 #include "ListTesting.h"
 
-#include "services/refresh/MJRefreshAutoNormalFooter.h"
-#include "services/refresh/MJRefreshNormalHeader.h"
-#include "services/refresh/UIScrollView+MJRefresh.h"
+#include "services/refresh/LoadMoreNormalFooter.h"
+#include "services/refresh/RefreshNormalHeader.h"
+#include "services/refresh/UIScrollView+Refresh.h"
 
 #include <cmath>
 #include <map>
@@ -17,11 +17,11 @@ struct RefreshTest : ListTest {
         ListTest::SetUp();
         window->addSubview(scroll);
         scroll->setContentSize({ 320, 1000 });
-        header = MJRefreshNormalHeader::headerWithRefreshingBlock([this] { ++refreshes; });
+        header = RefreshNormalHeader::headerWithRefreshingBlock([this] { ++refreshes; });
         header->lastUpdatedTimeLabel()->setHidden(true);
-        setMj_header(*scroll, header);
-        footer = MJRefreshAutoNormalFooter::footerWithRefreshingBlock([this] { ++loads; });
-        setMj_footer(*scroll, footer);
+        setRefreshHeader(*scroll, header);
+        footer = LoadMoreNormalFooter::footerWithRefreshingBlock([this] { ++loads; });
+        setLoadMoreFooter(*scroll, footer);
     }
     void dragTo(CGFloat y)
     {
@@ -32,29 +32,29 @@ struct RefreshTest : ListTest {
     }
 
     std::shared_ptr<UIScrollView> scroll = UIView::make<UIScrollView>(CGRectMake(0, 0, 320, 480));
-    std::shared_ptr<MJRefreshNormalHeader> header;
-    std::shared_ptr<MJRefreshAutoNormalFooter> footer;
+    std::shared_ptr<RefreshNormalHeader> header;
+    std::shared_ptr<LoadMoreNormalFooter> footer;
     int refreshes { 0 };
     int loads { 0 };
 };
 
 TEST_F(RefreshTest, PullingPastTheHeaderAndLettingGoRefreshesOnceUntilItEnds)
 {
-    CGFloat height = MJRefreshHeader::kHeaderHeight;
+    CGFloat height = RefreshHeader::kHeaderHeight;
     EXPECT_EQ(header->frame(), CGRectMake(0, -height, 320, height));
     EXPECT_FALSE(header->isVisibleInTree()) << "above the content, out of sight";
 
     scroll->beginDragging();
     scroll->moveDragBy({ 0, height / 2 });
     EXPECT_DOUBLE_EQ(header->pullingPercent(), 0.5);
-    EXPECT_EQ(header->state(), MJRefreshStateIdle);
+    EXPECT_EQ(header->state(), RefreshStateIdle);
     EXPECT_EQ(header->stateLabel()->text(), "下拉可以刷新");
     EXPECT_TRUE(header->stateLabel()->isVisibleInTree());
     scroll->moveDragBy({ 0, height / 2 + 1 });
-    EXPECT_EQ(header->state(), MJRefreshStatePulling);
+    EXPECT_EQ(header->state(), RefreshStatePulling);
     EXPECT_EQ(header->stateLabel()->text(), "松开立即刷新");
     scroll->endDragging();
-    EXPECT_EQ(header->state(), MJRefreshStateRefreshing);
+    EXPECT_EQ(header->state(), RefreshStateRefreshing);
     EXPECT_EQ(scroll->contentInset().top, height);
     EXPECT_EQ(refreshes, 0) << "the block runs after the current turn";
     RunLoop::main().runPending();
@@ -68,7 +68,7 @@ TEST_F(RefreshTest, PullingPastTheHeaderAndLettingGoRefreshesOnceUntilItEnds)
     EXPECT_EQ(refreshes, 1) << "no second refresh while one runs";
 
     header->endRefreshing();
-    EXPECT_EQ(header->state(), MJRefreshStateIdle);
+    EXPECT_EQ(header->state(), RefreshStateIdle);
     EXPECT_EQ(scroll->contentInset().top, 0);
     settle();
     EXPECT_EQ(scroll->contentOffset().y, 0);
@@ -122,7 +122,7 @@ TEST_F(RefreshTest, ARefreshBegunFromCodeThatEndsBeforeTheContentCameDownLeavesI
 
 TEST_F(RefreshTest, LoadMoreStartsWhenTheEndComesIntoViewAndNotWhileHidden)
 {
-    CGFloat height = MJRefreshAutoFooter::kFooterHeight;
+    CGFloat height = LoadMoreFooter::kFooterHeight;
     EXPECT_EQ(footer->frame(), CGRectMake(0, 1000, 320, height));
     EXPECT_EQ(scroll->contentInset().bottom, height);
 
@@ -160,29 +160,29 @@ TEST_F(RefreshTest, LoadMoreStartsWhenTheEndComesIntoViewAndNotWhileHidden)
     EXPECT_EQ(loads, 3);
 
     // Taken away, the footer gives its inset back.
-    setMj_footer(*scroll, nullptr);
+    setLoadMoreFooter(*scroll, nullptr);
     EXPECT_EQ(scroll->contentInset().bottom, 0);
     EXPECT_FALSE(footer->superview());
 }
 
 // A header of the application's own: it hears its set-up, the pull fraction and the states.
-class DrawnHeader : public MJRefreshHeader {
+class DrawnHeader : public RefreshHeader {
 public:
     std::vector<std::string> heard;
     int setUps { 0 };
 
     void setPullingPercent(CGFloat percent) override
     {
-        MJRefreshHeader::setPullingPercent(percent);
+        RefreshHeader::setPullingPercent(percent);
         heard.push_back("pull " + std::to_string(static_cast<int>(std::lround(percent * 100))));
     }
-    void setState(MJRefreshState state) override
+    void setState(RefreshState state) override
     {
         if (state == this->state())
             return;
-        MJRefreshHeader::setState(state);
-        static const std::map<MJRefreshState, std::string> names {
-            { MJRefreshStateIdle, "idle" }, { MJRefreshStatePulling, "pulling" }, { MJRefreshStateRefreshing, "refreshing" }
+        RefreshHeader::setState(state);
+        static const std::map<RefreshState, std::string> names {
+            { RefreshStateIdle, "idle" }, { RefreshStatePulling, "pulling" }, { RefreshStateRefreshing, "refreshing" }
         };
         heard.push_back(names.at(state));
     }
@@ -192,7 +192,7 @@ protected:
     DrawnHeader() = default;
     void prepare() override
     {
-        MJRefreshHeader::prepare();
+        RefreshHeader::prepare();
         ++setUps;
         setFrame(CGRectMake(0, 0, frame().width(), 70));
     }
@@ -200,8 +200,8 @@ protected:
 
 TEST_F(RefreshTest, AHeaderOfItsOwnHearsItsSetUpThePullAndTheStates)
 {
-    auto drawn = MJRefreshHeader::headerWithRefreshingBlock<DrawnHeader>([this] { ++refreshes; });
-    setMj_header(*scroll, drawn);
+    auto drawn = RefreshHeader::headerWithRefreshingBlock<DrawnHeader>([this] { ++refreshes; });
+    setRefreshHeader(*scroll, drawn);
     EXPECT_EQ(drawn->setUps, 1);
     EXPECT_EQ(drawn->frame(), CGRectMake(0, -70, 320, 70));
     EXPECT_EQ(header->superview(), nullptr) << "the new header replaced the old";

@@ -1,0 +1,117 @@
+#include "services/image/ImageLoader.h"
+
+#include "foundation/NSURL.h"
+#include "foundation/RunLoop.h"
+#include "services/http/HTTPDataClient.h"
+#include "services/http/NSURLError.h"
+#include "services/image/ImageCache.h"
+#include "services/log/LogMacros.h"
+#include "ui/UIImage.h"
+
+#include <vector>
+
+namespace {
+
+// Worker side.
+std::shared_ptr<UIImage> decode(const ImageLoader::Decoder& decoder, const std::string& bytes)
+{
+    try {
+        if (decoder)
+            return decoder(bytes);
+        return UIImage::imageWithData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    } catch (...) {
+        // Too large to hold: the load fails like any other undecodable reply.
+        return nullptr;
+    }
+}
+
+void fail(const ImageLoader::Completion& completed, const std::shared_ptr<NSURL>& url, NSErrorPtr error)
+{
+    logVerbose("image load failed ({}): {}", url ? url->absoluteString() : std::string("no URL"), error->description());
+    if (completed)
+        completed(nullptr, std::move(error), ImageCacheTypeNone, url);
+}
+
+void download(const std::shared_ptr<NSURL>& url, ImageLoader::Decoder decoder, ImageLoader::Progress progress,
+    ImageLoader::Completion completed)
+{
+    std::string key = ImageLoader::cacheKeyForURL(*url);
+    // Decoding and the disk write happen on the worker; only the image comes back to the main queue.
+    HTTPDataClient::GETOnWorker(url->absoluteString(),
+        [url, key, decoder = std::move(decoder), progress = std::move(progress), completed = std::move(completed)](
+            HTTPReply reply) mutable -> RunLoop::Task {
+            bool ok = !reply.transportError && reply.statusCode >= 200 && reply.statusCode < 300;
+            std::shared_ptr<UIImage> image;
+            if (ok) {
+                image = decode(decoder, reply.body);
+                if (image)
+                    ImageCache::sharedImageCache().storeImageDataToDisk(reply.body, key);
+            }
+            auto size = static_cast<std::int64_t>(reply.body.size());
+            return [url, key, image, size, status = reply.statusCode, transportError = reply.transportError,
+                       progress = std::move(progress), completed = std::move(completed)] {
+                if (transportError)
+                    return fail(completed, url, transportError);
+                if (status < 200 || status >= 300) {
+                    return fail(completed, url,
+                        makeURLError(NSURLErrorDomain, NSURLErrorBadServerResponse, "The image could not be loaded.",
+                            { { NSErrorFailingURLStringKey, url->absoluteString() }, { HTTPStatusCodeKey, status } }));
+                }
+                if (progress)
+                    progress(size, size);
+                if (!image) {
+                    return fail(completed, url,
+                        makeURLError(NSURLErrorDomain, NSURLErrorCannotDecodeContentData, "The image could not be decoded.",
+                            { { NSErrorFailingURLStringKey, url->absoluteString() } }));
+                }
+                ImageCache::sharedImageCache().storeImageInMemory(image, key);
+                if (completed)
+                    completed(image, nullptr, ImageCacheTypeNone, url);
+            };
+        });
+}
+
+}
+
+ImageLoader& ImageLoader::sharedManager()
+{
+    static auto* shared = new ImageLoader;
+    return *shared;
+}
+
+ImageCache& ImageLoader::imageCache() { return ImageCache::sharedImageCache(); }
+
+std::string ImageLoader::cacheKeyForURL(const NSURL& url) { return url.absoluteString(); }
+
+void ImageLoader::downloadImageWithURL(const std::shared_ptr<NSURL>& url, Progress progress, Completion completed)
+{
+    if (!url) {
+        return fail(completed, url, makeURLError(NSURLErrorDomain, NSURLErrorBadURL, "Trying to load an absent URL."));
+    }
+    auto& cache = imageCache();
+    std::string key = cacheKeyForURL(*url);
+    if (auto image = cache.imageFromMemoryCacheForKey(key)) {
+        if (completed)
+            completed(image, nullptr, ImageCacheTypeMemory, url);
+        return;
+    }
+    // The disk is read and decoded on the worker; the answer comes back on a later turn, so the
+    // caller's own set-up finishes first.
+    HTTPDataClient::performOnWorker([url, key, decoder = m_decoder, progress = std::move(progress),
+                                        completed = std::move(completed)]() mutable -> RunLoop::Task {
+        std::shared_ptr<UIImage> image;
+        if (auto bytes = ImageCache::sharedImageCache().diskImageDataForKey(key)) {
+            image = decode(decoder, *bytes);
+            if (!image)
+                logVerbose("image cache file not readable as an image, loading again ({})", url->absoluteString());
+        }
+        return [url, key, image, decoder = std::move(decoder), progress = std::move(progress),
+                   completed = std::move(completed)]() mutable {
+            if (!image)
+                return download(url, std::move(decoder), std::move(progress), std::move(completed));
+            ImageCache::sharedImageCache().storeImageInMemory(image, key);
+            if (completed)
+                completed(image, nullptr, ImageCacheTypeDisk, url);
+        };
+    });
+}

@@ -1,0 +1,120 @@
+#include "services/log/Log.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+namespace {
+
+struct Entry {
+    std::shared_ptr<LogSink> logger;
+    LogLevel level;
+};
+
+struct Registry {
+    std::mutex mutex;
+    std::vector<Entry> entries;
+};
+
+Registry& registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+bool flushAll(const std::vector<std::shared_ptr<LogSink>>& loggers, double wallSeconds)
+{
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wallSeconds));
+    bool all = true;
+    for (auto& logger : loggers) {
+        double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+        all = logger->flush(std::max(left, 0.0)) && all;
+    }
+    return all;
+}
+
+} // namespace
+
+void Log::addLogger(const std::shared_ptr<LogSink>& logger, LogLevel level)
+{
+    if (!logger)
+        return;
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto found = std::find_if(r.entries.begin(), r.entries.end(), [&](const Entry& e) { return e.logger == logger; });
+    if (found != r.entries.end())
+        return;
+    r.entries.push_back({ logger, level });
+}
+
+void Log::removeLogger(const std::shared_ptr<LogSink>& logger)
+{
+    auto& r = registry();
+    {
+        std::lock_guard lock(r.mutex);
+        std::erase_if(r.entries, [&](const Entry& e) { return e.logger == logger; });
+    }
+    if (logger)
+        logger->flush();
+}
+
+void Log::removeAllLoggers()
+{
+    auto removed = allLoggers();
+    {
+        auto& r = registry();
+        std::lock_guard lock(r.mutex);
+        r.entries.clear();
+    }
+    flushAll(removed, 5.0);
+}
+
+std::vector<std::shared_ptr<LogSink>> Log::allLoggers()
+{
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::vector<std::shared_ptr<LogSink>> loggers;
+    for (auto& e : r.entries)
+        loggers.push_back(e.logger);
+    return loggers;
+}
+
+bool Log::flushLog(double wallSeconds)
+{
+    return flushAll(allLoggers(), wallSeconds);
+}
+
+void Log::log(bool asynchronous, LogLevel level, LogFlag flag, int context, const char* file,
+    const char* function, unsigned line, const char* tag, std::string message)
+{
+    if (!(level & flag))
+        return;
+    auto logMessage = std::make_shared<LogMessage>();
+    logMessage->message = std::move(message);
+    logMessage->level = level;
+    logMessage->flag = flag;
+    logMessage->context = context;
+    logMessage->file = file ? file : "";
+    logMessage->function = function ? function : "";
+    logMessage->line = line;
+    if (tag)
+        logMessage->tag = tag;
+    logMessage->timestamp = std::chrono::system_clock::now();
+    std::shared_ptr<const LogMessage> shared = std::move(logMessage);
+
+    std::vector<std::shared_ptr<LogSink>> reached;
+    {
+        auto& r = registry();
+        std::lock_guard lock(r.mutex);
+        for (auto& e : r.entries) {
+            if (e.level & flag) {
+                e.logger->logMessage(shared);
+                if (!asynchronous)
+                    reached.push_back(e.logger);
+            }
+        }
+    }
+    if (!asynchronous)
+        flushAll(reached, 5.0);
+}

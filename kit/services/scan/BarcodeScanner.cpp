@@ -1,0 +1,48 @@
+#include "services/scan/BarcodeScanner.h"
+
+using namespace zbar;
+
+BarcodeScanner::BarcodeScanner()
+    : m_scanner(zbar_image_scanner_create())
+{
+}
+
+BarcodeScanner::~BarcodeScanner()
+{
+    if (m_scanner)
+        zbar_image_scanner_destroy(m_scanner);
+}
+
+int BarcodeScanner::setSymbology(zbar_symbol_type_t symbology, zbar_config_t config, int value)
+{
+    if (!m_scanner)
+        return -1;
+    return zbar_image_scanner_set_config(m_scanner, symbology, config, value);
+}
+
+BarcodeSymbolSet BarcodeScanner::scanImage(const std::uint8_t* grey, int width, int height)
+{
+    BarcodeSymbolSet found;
+    if (!m_scanner || !grey || width <= 0 || height <= 0)
+        return found;
+    zbar_image_t* image = zbar_image_create();
+    if (!image)
+        return found;
+    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
+    zbar_image_set_size(image, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    // zbar only reads the bytes; they stay the caller's (no cleanup handler).
+    zbar_image_set_data(image, grey, static_cast<unsigned long>(width) * static_cast<unsigned long>(height), nullptr);
+    if (zbar_scan_image(m_scanner, image) > 0) {
+        for (const zbar_symbol_t* symbol = zbar_image_first_symbol(image); symbol; symbol = zbar_symbol_next(symbol)) {
+            zbar_symbol_type_t type = zbar_symbol_get_type(symbol);
+            found.symbols.push_back(BarcodeSymbol {
+                .type = static_cast<int>(type),
+                .typeName = zbar_get_symbol_name(type),
+                .data = std::string(zbar_symbol_get_data(symbol), zbar_symbol_get_data_length(symbol)),
+                .quality = zbar_symbol_get_quality(symbol),
+            });
+        }
+    }
+    zbar_image_destroy(image);
+    return found;
+}

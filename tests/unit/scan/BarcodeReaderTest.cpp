@@ -1,0 +1,120 @@
+#include "ScanTesting.h"
+
+#include "services/scan/BarcodeScanner.h"
+#include "ui/UIButton.h"
+#include "ui/UIEventDelivery.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using Frame = BarcodeReaderViewController::Frame;
+
+struct BarcodeReaderTest : ScanTest {
+    void SetUp() override
+    {
+        ScanTest::SetUp();
+        reader = UIViewController::make<BarcodeReaderViewController>();
+        reader->setReaderDelegate(reports);
+        navigation->presentViewController(reader, false);
+    }
+
+    std::shared_ptr<ReaderReports> reports = std::make_shared<ReaderReports>();
+    std::shared_ptr<BarcodeReaderViewController> reader;
+};
+
+TEST_F(BarcodeReaderTest, ReadsRealPicturesOfEachKind)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string typeName;
+        std::string data;
+    };
+    const Case cases[] = {
+        { "QR code, PNG", BarcodeImages::writePng(BarcodeImages::qrBytes("SF1234567890"), "qr.png"), "QR-Code", "SF1234567890" },
+        { "QR code, JPEG", BarcodeImages::writeJpeg(BarcodeImages::qrBytes("YT9876543210"), "qr.jpg"), "QR-Code", "YT9876543210" },
+        // The reader hands over what zbar decoded; line breaks are its delegate's business.
+        { "QR code with line breaks", BarcodeImages::writePng(BarcodeImages::qrBytes("A\r\nB\nC"), "lines.png"), "QR-Code", "A\r\nB\nC" },
+        { "EAN-13", BarcodeImages::writePng(BarcodeImages::ean13("690123456789"), "ean.png"), "EAN-13", "6901234567892" },
+        { "Interleaved 2 of 5, on by zbar's default", BarcodeImages::writePng(BarcodeImages::interleaved2of5("12345670"), "i25.png"), "I2/5", "12345670" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports->reads.clear();
+        ASSERT_EQ(reader->scanImageFile(c.path), Frame::Read);
+        ASSERT_EQ(reports->reads.size(), 1u);
+        ASSERT_EQ(reports->reads[0].count(), 1u);
+        EXPECT_EQ(reports->reads[0].symbols[0].typeName, c.typeName);
+        EXPECT_EQ(reports->reads[0].symbols[0].data, c.data);
+    }
+    EXPECT_EQ(reports->cancels, 0);
+}
+
+TEST_F(BarcodeReaderTest, ASymbologyTurnedOffOnItsScannerIsNoLongerRead)
+{
+    auto i25 = BarcodeImages::interleaved2of5("12345670");
+    auto qr = BarcodeImages::qrBytes("SF1234567890");
+    EXPECT_EQ(reader->scanner()->setSymbology(zbar::ZBAR_I25, zbar::ZBAR_CFG_ENABLE, 0), 0);
+
+    EXPECT_EQ(reader->scanGreyImage(i25.pixels.data(), i25.width, i25.height), Frame::NothingFound);
+    EXPECT_TRUE(reports->reads.empty());
+    EXPECT_EQ(reader->scanGreyImage(qr.pixels.data(), qr.width, qr.height), Frame::Read);
+    EXPECT_EQ(reports->reads.size(), 1u);
+}
+
+TEST_F(BarcodeReaderTest, PicturesWithoutABarcodeOrThatAreNoPicturesReportNothing)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        Frame frame;
+    };
+    auto png = BarcodeImages::writePng(BarcodeImages::qrBytes("SF1234567890"), "whole.png");
+    std::ifstream in(png, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Case cases[] = {
+        { "white picture", BarcodeImages::writePng(BarcodeImages::blank(200, 120), "blank.png"), Frame::NothingFound },
+        { "no such file", (std::filesystem::path(png).parent_path() / "missing.png").string(), Frame::Unreadable },
+        { "text file", BarcodeImages::writeBytes("not a picture at all\n", "note.png"), Frame::Unreadable },
+        { "empty file", BarcodeImages::writeBytes("", "empty.jpg"), Frame::Unreadable },
+        { "truncated PNG", BarcodeImages::writeBytes(bytes.substr(0, bytes.size() / 2), "cut.png"), Frame::Unreadable },
+        { "a folder", std::filesystem::path(png).parent_path().string(), Frame::Unreadable },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reader->scanImageFile(c.path), c.frame);
+    }
+    EXPECT_TRUE(reports->reads.empty());
+    EXPECT_EQ(reports->cancels, 0);
+    EXPECT_TRUE(reader->isScanning()) << "the reader keeps looking";
+}
+
+TEST_F(BarcodeReaderTest, ItsCancelButtonReportsACancelAndItReadsOnlyWhileOnTheScreen)
+{
+    auto picture = BarcodeImages::writePng(BarcodeImages::qrBytes("SF1234567890"), "qr.png");
+    std::shared_ptr<UIView> cancelButton;
+    for (auto& view : reader->view()->subviews())
+        if (view->visibleText() == "Cancel")
+            cancelButton = view;
+    ASSERT_TRUE(cancelButton);
+    EXPECT_TRUE(deliverTap(cancelButton));
+    EXPECT_EQ(reports->cancels, 1);
+    EXPECT_TRUE(reader->isScanning()) << "the delegate dismisses the reader, not the reader itself";
+
+    reader->dismissViewControllerAnimated(true);
+    EXPECT_EQ(reader->scanImageFile(picture), Frame::NotScanning) << "the camera stops as the reader goes";
+    EXPECT_FALSE(reader->cancel());
+    finishAnimations();
+    EXPECT_EQ(reader->scanImageFile(picture), Frame::NotScanning);
+    EXPECT_TRUE(reports->reads.empty());
+    EXPECT_EQ(reports->cancels, 1);
+
+    navigation->presentViewController(reader, true);
+    EXPECT_EQ(reader->scanImageFile(picture), Frame::Read);
+    EXPECT_EQ(reports->reads.size(), 1u);
+}
+
+}
