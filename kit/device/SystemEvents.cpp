@@ -2,8 +2,8 @@
 
 #include "device/ScreenRenderer.h"
 
-#include "services/banner/JDStatusBarNotification.h"
-#include "services/log/DDLog.h"
+#include "services/banner/StatusBarBanner.h"
+#include "services/log/Log.h"
 #include "ui/UIApplication.h"
 
 #include <cstdio>
@@ -15,9 +15,9 @@ namespace SystemEvents {
 std::string statusLines()
 {
     std::string lines;
-    if (JDStatusBarNotification::isVisible()) {
-        const std::string style = JDStatusBarNotification::styleName() == JDStatusBarStyleError ? " (error style)" : "";
-        lines += "▔▔ banner" + style + ": " + JDStatusBarNotification::status().value_or("") + " ▔▔\n";
+    if (StatusBarBanner::isVisible()) {
+        const std::string style = StatusBarBanner::styleName() == StatusBarBannerStyleError ? " (error style)" : "";
+        lines += "▔▔ banner" + style + ": " + StatusBarBanner::status().value_or("") + " ▔▔\n";
     }
     const auto& opened = UIApplication::sharedApplication()->openedURLs();
     if (!opened.empty())

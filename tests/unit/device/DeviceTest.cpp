@@ -108,11 +108,11 @@ private:
         if (!client)
             client = ModelHttpClient::create<Client>(serverAddress);
         std::weak_ptr<UIView> host = view();
-        client->POST("__control/reset", nlohmann::json::object(), [host, then](const std::optional<OVCResponse>&, NSErrorPtr error) {
+        client->POST("__control/reset", nlohmann::json::object(), [host, then](const std::optional<HttpResponse>&, NSErrorPtr error) {
             if (then)
                 then();
-            auto hud = MBProgressHUD::showHUDAddedTo(host.lock(), true);
-            hud->setMode(MBProgressHUDModeText);
+            auto hud = Hud::showAddedTo(host.lock(), true);
+            hud->setMode(HudModeText);
             hud->setDetailsLabelText(error ? "no reply" : "reply 200");
         });
     }

@@ -104,7 +104,7 @@ TEST_F(ListCommandsTest, PullRefreshesInOneStepOrStepByStep)
         "");
     EXPECT_EQ(screen->refreshes, 2);
     EXPECT_EQ(run({ "pull move 10" }), "pull move 10: no pull in progress (pull begin first)");
-    mj_header(*screen->table)->endRefreshing();
+    refreshHeader(*screen->table)->endRefreshing();
     settle();
 
     // Away from the top a pull first scrolls there, as a person would, and says so.
