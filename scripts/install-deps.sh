@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache lld
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcurl4-openssl-dev libssl-dev uuid-dev
-  libplist-dev libstb-dev libcpp-httplib-dev libsqlite3-dev libicu-dev libzbar-dev libqrencode-dev
+  libplist-dev libstb-dev libcpp-httplib-dev libsqlite3-dev libicu-dev libzbar-dev libqrencode-dev libedit-dev
   libpng-dev libturbojpeg0-dev
 )
 missing=()

@@ -2,6 +2,27 @@
 # Builds and runs every test twice: a normal build, then an AddressSanitizer +
 # UndefinedBehaviorSanitizer build. Any failure or sanitizer report fails the run.
 set -euo pipefail
+
+usage() {
+  cat <<'TEXT'
+usage: scripts/test.sh [--help]
+
+Installs the Debian packages the build needs (scripts/install-deps.sh), then builds and runs
+every test twice:
+  1. a normal build in build/ (unit tests, scenarios, benchmarks' build), then ctest;
+  2. an AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/, then ctest.
+Any failing test or sanitizer report fails the run. The compiler cache (ccache) is used when
+installed; CCACHE_DISABLE=1 turns it off. With CI=true, warnings are errors.
+
+Options:
+  -h, --help   print this and run nothing
+TEXT
+}
+case "${1:-}" in
+  -h | --help) usage; exit 0 ;;
+  "") ;;
+  *) echo "unknown option $1" >&2; usage >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)

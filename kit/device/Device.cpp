@@ -3,6 +3,7 @@
 #include "device/ScreenRenderer.h"
 #include "device/SystemEvents.h"
 #include "device/WebPageLoader.h"
+#include "device/FileDescriptorStream.h"
 #include "device/commands/Commands.h"
 #include "foundation/NSBundle.h"
 #include "foundation/NSPathUtilities.h"
@@ -13,6 +14,8 @@
 #include "ui/UIEventDelivery.h"
 #include "ui/UIWindow.h"
 
+#include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -90,37 +93,6 @@ std::optional<std::string> refusalBehindAlert()
 }
 
 // The person's own stderr, kept apart once the process's stderr carries the log.
-class FileDescriptorBuffer : public std::streambuf {
-public:
-    explicit FileDescriptorBuffer(int fd)
-        : m_fd(fd)
-    {
-    }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof()))
-            return traits_type::not_eof(c);
-        char byte = traits_type::to_char_type(c);
-        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
-    }
-    std::streamsize xsputn(const char* data, std::streamsize count) override
-    {
-        std::streamsize written = 0;
-        while (written < count) {
-            ssize_t n = ::write(m_fd, data + written, static_cast<size_t>(count - written));
-            if (n <= 0)
-                break;
-            written += n;
-        }
-        return written;
-    }
-
-private:
-    int m_fd;
-};
-
 std::ostream& personErrors(std::optional<int> fd = std::nullopt)
 {
     static std::unique_ptr<FileDescriptorBuffer> buffer;
@@ -191,7 +163,7 @@ std::optional<double> parseSeconds(const std::string& text)
     try {
         size_t used = 0;
         double value = std::stod(text, &used);
-        if (used == text.size() && value >= 0)
+        if (used == text.size() && std::isfinite(value) && value >= 0)
             return value;
     } catch (...) {
     }
@@ -303,6 +275,36 @@ std::shared_ptr<UIView> Device::findView(const std::string& target) const
     return nullptr;
 }
 
+std::vector<std::string> Device::commandNames()
+{
+    registerBuiltins();
+    std::vector<std::string> names { "help", "quit" };
+    for (auto& [name, entry] : commands())
+        names.push_back(name);
+    return names;
+}
+
+std::optional<std::vector<std::string>> Device::completionsFor(bool first, const std::string& line) const
+{
+    if (first)
+        return commandNames();
+    auto words = splitWords(line);
+    // Files for the commands that read one.
+    static const std::vector<std::string> takeFiles { "scan", "push" };
+    if (!words.empty() && std::find(takeFiles.begin(), takeFiles.end(), words[0]) != takeFiles.end())
+        return std::nullopt;
+    // What the screen shows: outlet names and the texts of views, one word each.
+    std::vector<std::string> targets;
+    for (auto& view : ScreenRenderer::visibleViews(keyWindow())) {
+        for (const std::string& word : { view->accessibilityIdentifier(), view->visibleText() }) {
+            if (!word.empty() && word.find_first_of(" \t\n") == std::string::npos
+                && std::find(targets.begin(), targets.end(), word) == targets.end())
+                targets.push_back(word);
+        }
+    }
+    return targets;
+}
+
 std::string Device::render() const { return ScreenRenderer::render(keyWindow()); }
 
 Device::Result Device::execute(const std::string& rawLine)
@@ -340,11 +342,14 @@ int Device::runScript(std::istream& in, std::ostream& out, std::ostream& errors)
         ++number;
         Result result = execute(line);
         if (!result.ok) {
-            errors << "line " << number << ": " << trim(line) << ": " << result.message << std::endl;
+            // Where it failed: the screen as it was, then the line and why.
+            out << "── the screen when line " << number << " failed ──\n" << ScreenRenderer::printable(render()) << std::flush;
+            errors << "line " << number << ": " << ScreenRenderer::printable(trim(line)) << ": " << ScreenRenderer::printable(result.message)
+                   << std::endl;
             return 1;
         }
         if (!result.message.empty())
-            out << result.message << std::flush;
+            out << ScreenRenderer::printable(result.message) << std::flush;
         if (m_quit)
             break;
     }
@@ -355,6 +360,12 @@ int Device::run()
 {
     SystemEvents::installExitReport(std::cout);
     const int status = [this] {
+        // A person at a terminal gets a line editor; anything else (a pipe, a test, no input at
+        // all) is read line by line.
+        if (!m_options.script && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+            std::cout << std::flush;
+            return runAtTerminal(STDIN_FILENO, STDOUT_FILENO);
+        }
         if (!m_options.script)
             return runInteractive(std::cin, std::cout);
         if (*m_options.script == "-")

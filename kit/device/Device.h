@@ -68,6 +68,19 @@ public:
     // on, draws the screen again whenever it changed, and ends at `quit`, or at the end of the
     // input once pending work has settled.
     int runInteractive(std::istream& in, std::ostream& out);
+    // The same at a terminal, with a line editor: history (kept in the application's home),
+    // completion, and the half-typed line drawn again below a screen drawn meanwhile. Ctrl-C ends
+    // a running wait, or clears the half-typed line.
+    int runAtTerminal(int inputFd, int outputFd);
+
+    // Ends the wait that is running (Ctrl-C; a `quit` typed meanwhile does it too). Any thread,
+    // and a signal handler.
+    static void interrupt();
+    // Whether a running wait should end now.
+    static bool interruptRequested();
+
+    // Every command's name, for help and completion.
+    static std::vector<std::string> commandNames();
 
     // The current screen as text.
     std::string render() const;
@@ -88,6 +101,9 @@ protected:
 
 private:
     void writeStats(const std::string& path) const;
+    // What completes the word being typed: command names first, then what the screen shows;
+    // absent where a file name is wanted.
+    std::optional<std::vector<std::string>> completionsFor(bool first, const std::string& line) const;
 
     Options m_options;
     bool m_quit { false };

@@ -1,86 +1,339 @@
 #include "device/Device.h"
 
+#include "device/FileDescriptorStream.h"
+#include "device/LineEditor.h"
+#include "device/ScreenRenderer.h"
 #include "device/Settling.h"
+#include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
+#include "ui/UIApplication.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdint>
+#include <deque>
 #include <future>
 #include <iostream>
+#include <mutex>
 #include <thread>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
-// What the person has seen: the screen is drawn again only when its text has changed.
-class Screen {
+using SteadyClock = std::chrono::steady_clock;
+
+// Shared with the Ctrl-C handler, so plain atomics only.
+std::atomic<bool> s_commandRunning { false };
+std::atomic<bool> s_interrupted { false };
+std::atomic<bool> s_quitTyped { false };
+std::atomic<bool> s_atTerminal { false };
+std::atomic<int> s_wakeFd { -1 };
+
+// How long a screen that is still moving (an animation's steps) may go undrawn: a person sees
+// it once it has come to rest, or at least this often.
+constexpr auto kLongestUndrawn = std::chrono::milliseconds(1000);
+// Timers this close are the steps of something moving.
+constexpr double kAnimationStep = 0.1;
+
+void onInterruptSignal(int)
+{
+    if (s_commandRunning.load()) {
+        s_interrupted.store(true);
+        return;
+    }
+    int wake = s_wakeFd.load();
+    if (s_atTerminal.load() && wake >= 0) {
+        char key = 'c';
+        [[maybe_unused]] auto written = ::write(wake, &key, 1);
+        return;
+    }
+    // Between commands with no prompt of our own, Ctrl-C ends the run as it always did.
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+}
+
+class InterruptHandler {
 public:
-    Screen(Device& device, std::ostream& out)
+    InterruptHandler()
+    {
+        struct sigaction action {};
+        action.sa_handler = onInterruptSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_previous);
+    }
+    ~InterruptHandler() { sigaction(SIGINT, &m_previous, nullptr); }
+
+private:
+    struct sigaction m_previous {};
+};
+
+bool isQuit(const std::string& line)
+{
+    auto begin = line.find_first_not_of(" \t\r");
+    auto end = line.find_last_not_of(" \t\r");
+    return begin != std::string::npos && line.substr(begin, end - begin + 1) == "quit";
+}
+
+// Where the prompt stands while output is written: a plain prompt is ended by a line break, the
+// line editor's is cleared and drawn again below with what was typed.
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+    virtual void beforeOutput() = 0;
+    virtual void afterOutput() = 0;
+    // A typed line has ended the prompt.
+    virtual void lineTaken() = 0;
+};
+
+class PlainPrompt : public Prompt {
+public:
+    explicit PlainPrompt(std::ostream& out)
+        : m_out(out)
+    {
+    }
+    void beforeOutput() override
+    {
+        if (m_open)
+            m_out << "\n";
+        m_open = false;
+    }
+    void afterOutput() override
+    {
+        m_out << "> " << std::flush;
+        m_open = true;
+    }
+    void lineTaken() override { m_open = false; }
+
+private:
+    std::ostream& m_out;
+    bool m_open { false };
+};
+
+class EditingPrompt : public Prompt {
+public:
+    explicit EditingPrompt(std::ostream& out)
+        : m_out(out)
+    {
+    }
+    // Inside the editor's own line callback the editor draws its prompt once the callback is over.
+    void beforeOutput() override
+    {
+        if (!m_insideLine)
+            LineEditor::hide();
+    }
+    void afterOutput() override
+    {
+        m_out << std::flush;
+        if (!m_insideLine)
+            LineEditor::restore();
+    }
+    void lineTaken() override { }
+    void setInsideLine(bool inside) { m_insideLine = inside; }
+
+private:
+    std::ostream& m_out;
+    bool m_insideLine { false };
+};
+
+// What the person has seen: the screen is drawn again only when its text has changed, and once
+// it has come to rest.
+class Session {
+public:
+    Session(Device& device, std::ostream& out, Prompt& prompt)
         : m_device(device)
         , m_out(out)
+        , m_prompt(prompt)
     {
     }
 
+    void drawFirst()
+    {
+        draw();
+        m_prompt.afterOutput();
+    }
+
+    // A line typed while a command ran: it runs once that command is over (the run loop turns
+    // inside a command, so a post alone could start it in the middle of one).
+    void handleWhenFree(const std::string& line)
+    {
+        if (s_commandRunning.load())
+            m_waiting.push_back(line);
+        else
+            handle(line);
+    }
+
+    void handle(const std::string& line)
+    {
+        handleOne(line);
+        while (!m_waiting.empty() && !m_device.quitRequested()) {
+            std::string next = m_waiting.front();
+            m_waiting.pop_front();
+            handleOne(next);
+        }
+    }
+
+private:
+    void handleOne(const std::string& line)
+    {
+        m_prompt.lineTaken();
+        s_commandRunning = true;
+        Device::Result result = m_device.execute(line);
+        s_commandRunning = false;
+        s_interrupted = false;
+        m_prompt.beforeOutput();
+        if (!result.ok) {
+            m_out << "! " << ScreenRenderer::printable(result.message) << "\n";
+        } else if (!result.message.empty()) {
+            m_out << ScreenRenderer::printable(result.message);
+            if (result.message.back() != '\n')
+                m_out << "\n";
+            if (result.message == m_device.render())
+                m_drawn = result.message;
+        }
+        if (m_device.quitRequested()) {
+            m_out << std::flush;
+            return;
+        }
+        // Every command answers: one that changed nothing a person can see, and started nothing
+        // that could (a request, a timer about to fire), says so.
+        if (!isMoving()) {
+            if (m_device.render() != m_drawn)
+                draw();
+            else if (result.ok && result.message.empty() && !changeIsComing())
+                m_out << "(done; nothing on screen changed)\n";
+        }
+        m_prompt.afterOutput();
+    }
+
+public:
+    // The main loop's turn: draws a changed screen once it has come to rest. Returns when to look
+    // again.
+    SteadyClock::time_point look()
+    {
+        const auto now = SteadyClock::now();
+        if (m_device.render() == m_drawn) {
+            m_changedSince.reset();
+            return now + std::chrono::seconds(1);
+        }
+        if (!m_changedSince)
+            m_changedSince = now;
+        if (isMoving() && now - *m_changedSince < kLongestUndrawn)
+            return now + std::chrono::milliseconds(20);
+        m_prompt.beforeOutput();
+        draw();
+        m_prompt.afterOutput();
+        return now + std::chrono::seconds(1);
+    }
+
+    // At the end of the input: what is on its way arrives and is drawn.
+    void finish()
+    {
+        Settling::settle();
+        if (m_device.render() != m_drawn) {
+            m_prompt.beforeOutput();
+            draw();
+        }
+        m_out << std::flush;
+    }
+
+private:
     void draw()
     {
         m_drawn = m_device.render();
-        m_out << m_drawn;
+        m_changedSince.reset();
+        m_out << ScreenRenderer::printable(m_drawn);
     }
-    // Output that already shows the present screen (the `show` command's).
-    void noteShown(const std::string& text)
+    bool changeIsComing() const
     {
-        if (text == m_device.render())
-            m_drawn = text;
+        auto& loop = RunLoop::main();
+        auto pending = loop.pending();
+        return pending.outsideWork > 0 || pending.runnable || (pending.nextTimer && *pending.nextTimer - loop.now() <= 1.0);
     }
-    // `lead` goes first: the line break that ends a prompt nobody answered.
-    bool drawIfChanged(const char* lead = "")
+    // The screen is still on its way: something moves on the real clock (an animation, a
+    // transition) and its next step is close, or a pushed screen waits for the reply that gives
+    // it its title.
+    bool isMoving() const
     {
-        if (m_device.render() == m_drawn)
+        auto& loop = RunLoop::main();
+        auto pending = loop.pending();
+        auto application = UIApplication::sharedApplication();
+        if (pending.outsideWork > 0 && application && ScreenRenderer::awaitsTitle(application->keyWindow()))
+            return true;
+        if (loop.isVirtualClock())
             return false;
-        m_out << lead;
-        draw();
-        return true;
+        return pending.runnable || (pending.nextTimer && *pending.nextTimer - loop.now() <= kAnimationStep);
     }
-    void prompt() { m_out << "> " << std::flush; }
 
-private:
     Device& m_device;
     std::ostream& m_out;
+    Prompt& m_prompt;
     std::string m_drawn;
+    std::optional<SteadyClock::time_point> m_changedSince;
+    std::deque<std::string> m_waiting;
+};
+
+// Lets the reader thread go on once the main thread has taken the key it was handed (or has
+// begun the command that key ended). Each key handed over has its number, so that a late word
+// about one key never lets the reader past the next.
+class Handover {
+public:
+    std::uint64_t give()
+    {
+        std::lock_guard lock(m_mutex);
+        return ++m_given;
+    }
+    // That key is taken; without one, the key handed over last.
+    void take(std::optional<std::uint64_t> key = std::nullopt)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_taken = std::max(m_taken, key.value_or(m_given));
+        }
+        m_changed.notify_all();
+    }
+    void waitTaken(std::uint64_t key)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_taken >= key; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::uint64_t m_given { 0 };
+    std::uint64_t m_taken { 0 };
 };
 
 }
 
+void Device::interrupt() { s_interrupted.store(true); }
+
+bool Device::interruptRequested() { return s_interrupted.load() || s_quitTyped.load(); }
+
 int Device::runInteractive(std::istream& in, std::ostream& out)
 {
     auto& loop = RunLoop::main();
-    Screen screen(*this, out);
-    screen.draw();
-    screen.prompt();
-
-    auto handle = [&](const std::string& line) {
-        Result result = execute(line);
-        if (!result.ok) {
-            out << "! " << result.message << "\n";
-        } else if (!result.message.empty()) {
-            out << result.message;
-            if (result.message.back() != '\n')
-                out << "\n";
-            screen.noteShown(result.message);
-        }
-        if (m_quit)
-            return;
-        screen.drawIfChanged();
-        screen.prompt();
-    };
+    s_quitTyped = false;
+    s_interrupted = false;
+    PlainPrompt prompt(out);
+    Session session(*this, out, prompt);
+    session.drawFirst();
 
     // Lines are read on a thread of their own and handled on the main queue, one at a time, so
-    // that replies, timers and toasts go on while the person types.
+    // that replies, timers and toasts go on while the person types. (A line is read only once the
+    // one before it is done, as a script fed through a pipe expects.)
     bool inputEnded = false;
     std::thread reader([&] {
         for (std::string line; std::getline(in, line);) {
             auto handled = std::make_shared<std::promise<bool>>();
             auto quit = handled->get_future();
             loop.post([&, line, handled] {
-                handle(line);
+                session.handle(line);
                 handled->set_value(m_quit);
             });
             if (quit.get())
@@ -94,16 +347,135 @@ int Device::runInteractive(std::istream& in, std::ostream& out)
         if (m_quit)
             break;
         if (inputEnded) {
-            // The input is over (a pipe, a script fed in): what is on its way still arrives.
-            Settling::settle();
-            screen.drawIfChanged("\n");
+            session.finish();
             break;
         }
-        if (screen.drawIfChanged("\n"))
-            screen.prompt();
-        loop.waitForWork(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+        loop.waitForWork(session.look());
     }
     reader.join();
     out << std::flush;
+    s_quitTyped = false;
+    return 0;
+}
+
+int Device::runAtTerminal(int inputFd, int outputFd)
+{
+    auto& loop = RunLoop::main();
+    s_quitTyped = false;
+    s_interrupted = false;
+    FileDescriptorStream out(outputFd);
+    EditingPrompt prompt(out);
+    Session session(*this, out, prompt);
+
+    int wake[2];
+    if (::pipe(wake) != 0)
+        return runInteractive(std::cin, std::cout);
+    s_wakeFd = wake[1];
+    s_atTerminal = true;
+    InterruptHandler interruptHandler;
+
+    Handover handover;
+    bool inputEnded = false;
+    LineEditor::Setup setup;
+    setup.inputFd = inputFd;
+    setup.outputFd = outputFd;
+    setup.historyFile = NSHomeDirectory() + "/device-history";
+    setup.onLine = [&](std::optional<std::string> line) {
+        // The key that ended the line is taken: the reader may watch for a `quit` meanwhile.
+        handover.take();
+        if (!line) {
+            inputEnded = true;
+            return;
+        }
+        prompt.setInsideLine(true);
+        session.handle(*line);
+        prompt.setInsideLine(false);
+    };
+    setup.completions = [this](bool first, const std::string& line) { return completionsFor(first, line); };
+    setup.wantsMore = [&] { return !m_quit && !inputEnded; };
+
+    out << std::flush;
+    session.drawFirst();
+    LineEditor::start(setup);
+
+    std::thread reader([&] {
+        std::string typedAhead;
+        while (true) {
+            pollfd watched[2] = { { inputFd, POLLIN, 0 }, { wake[0], POLLIN, 0 } };
+            if (::poll(watched, 2, -1) < 0)
+                continue;
+            if (watched[1].revents & POLLIN) {
+                char key = 0;
+                if (::read(wake[0], &key, 1) == 1 && key == 'q')
+                    return;
+                if (key == 'c')
+                    loop.post([] {
+                        if (!s_commandRunning.load())
+                            LineEditor::discardLine();
+                    });
+                continue;
+            }
+            if (!(watched[0].revents & POLLIN)) {
+                if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+                    loop.post([&] { inputEnded = true; });
+                    return;
+                }
+                continue;
+            }
+            if (s_commandRunning.load()) {
+                // The terminal reads whole lines while a command runs: a `quit` ends its wait,
+                // anything else runs after it.
+                char bytes[512];
+                ssize_t count = ::read(inputFd, bytes, sizeof bytes);
+                if (count <= 0) {
+                    loop.post([&] { inputEnded = true; });
+                    return;
+                }
+                typedAhead.append(bytes, static_cast<size_t>(count));
+                // Keys typed just before the command began came in unprocessed: a line may end
+                // in a carriage return.
+                for (auto end = typedAhead.find_first_of("\r\n"); end != std::string::npos; end = typedAhead.find_first_of("\r\n")) {
+                    std::string line = typedAhead.substr(0, end);
+                    typedAhead.erase(0, end + 1);
+                    if (line.find_first_not_of(" \t") == std::string::npos)
+                        continue;
+                    if (isQuit(line))
+                        s_quitTyped = true;
+                    loop.post([&, line] { session.handleWhenFree(line); });
+                }
+                continue;
+            }
+            const auto key = handover.give();
+            loop.post([&, key] {
+                // Inside a command (the run loop turns there too) the editor is not in charge: the
+                // reader takes the keys as a typed-ahead line instead.
+                if (!s_commandRunning.load())
+                    LineEditor::readKey();
+                handover.take(key);
+            });
+            handover.waitTaken(key);
+        }
+    });
+
+    while (!m_quit) {
+        loop.runPending();
+        if (m_quit)
+            break;
+        if (inputEnded) {
+            session.finish();
+            break;
+        }
+        loop.waitForWork(session.look());
+    }
+    char stop = 'q';
+    [[maybe_unused]] auto written = ::write(wake[1], &stop, 1);
+    reader.join();
+    LineEditor::stop();
+    out << std::flush;
+    s_atTerminal = false;
+    s_wakeFd = -1;
+    ::close(wake[0]);
+    ::close(wake[1]);
+    s_quitTyped = false;
     return 0;
 }

@@ -3,11 +3,15 @@
 #include "device/SystemEvents.h"
 
 #include "ui/UIAlertView.h"
+#include "ui/UICollectionViewCell.h"
+#include "ui/UITableViewCell.h"
+#include "ui/UIViewController.h"
 #include "ui/UINavigationController.h"
 #include "ui/UINavigationItem.h"
 #include "ui/UIWindow.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 namespace {
@@ -23,9 +27,55 @@ void collect(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UI
         collect(child, out);
 }
 
+// The screen presented over the window's root, front-most, whose view covers the window.
+std::shared_ptr<UIView> presentedView(const std::shared_ptr<UIWindow>& window)
+{
+    auto root = window->rootViewController();
+    std::shared_ptr<UIView> front;
+    for (auto presented = root ? root->presentedViewController() : nullptr; presented; presented = presented->presentedViewController()) {
+        if (presented->isViewLoaded() && presented->view()->superview() == window && !presented->view()->isHidden())
+            front = presented->view();
+    }
+    return front;
+}
+
+// Where drawing starts: the presented screen when there is one, else the whole window.
+std::shared_ptr<UIView> drawnRoot(const std::shared_ptr<UIWindow>& window)
+{
+    auto presented = presentedView(window);
+    return presented ? presented : std::static_pointer_cast<UIView>(window);
+}
+
+bool isListRow(const UIView& view)
+{
+    return dynamic_cast<const UITableViewCell*>(&view) || dynamic_cast<const UICollectionViewCell*>(&view);
+}
+
+// The lines of the view and what it holds; a row of a list is one line.
+void drawTree(const std::shared_ptr<UIView>& view, std::ostream& out)
+{
+    if (view->isHidden() || view->alpha() <= 0.01 || ScreenRenderer::isCoveredBySibling(*view))
+        return;
+    if (isListRow(*view)) {
+        std::string line = ScreenRenderer::cellText(view);
+        if (!line.empty())
+            out << line << "\n";
+        return;
+    }
+    if (view->isVisibleInTree()) {
+        std::string line = view->screenDescription();
+        if (!line.empty())
+            out << line << "\n";
+    }
+    for (auto& child : view->subviews())
+        drawTree(child, out);
+}
+
 // The title view of the bar the window shows, if any: it lies outside the window's view tree.
 std::shared_ptr<UIView> shownTitleView(const std::shared_ptr<UIWindow>& window)
 {
+    if (presentedView(window))
+        return nullptr;
     auto navigation = std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
     if (!navigation || navigation->isNavigationBarHidden())
         return nullptr;
@@ -36,7 +86,7 @@ std::shared_ptr<UIView> shownTitleView(const std::shared_ptr<UIWindow>& window)
 std::string navigationBar(const std::shared_ptr<UIWindow>& window)
 {
     auto navigation = std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
-    if (!navigation || navigation->isNavigationBarHidden())
+    if (!navigation || navigation->isNavigationBarHidden() || presentedView(window))
         return {};
     auto top = navigation->topViewController();
     std::string title;
@@ -64,6 +114,84 @@ std::string navigationBar(const std::shared_ptr<UIWindow>& window)
 
 namespace ScreenRenderer {
 
+std::string printable(const std::string& text)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    auto escapeByte = [&](unsigned char byte) {
+        out += "\\x";
+        out += hex[byte >> 4];
+        out += hex[byte & 0xF];
+    };
+    auto escapeCodePoint = [&](std::uint32_t code) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += hex[(code >> shift) & 0xF];
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            if ((byte < 0x20 && byte != '\n') || byte == 0x7F)
+                escapeByte(byte);
+            else
+                out += static_cast<char>(byte);
+            ++i;
+            continue;
+        }
+        // One UTF-8 sequence, checked whole: its length, its continuation bytes, no overlong form.
+        const size_t length = (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        std::uint32_t code = length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
+        bool valid = length != 0 && i + length <= text.size();
+        for (size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        static const std::uint32_t smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+        valid = valid && code >= smallest[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+        if (!valid) {
+            escapeByte(byte);
+            ++i;
+            continue;
+        }
+        const bool control = (code >= 0x80 && code <= 0x9F) || (code >= 0x202A && code <= 0x202E)
+            || (code >= 0x2066 && code <= 0x2069) || code == 0x200E || code == 0x200F || code == 0x061C;
+        if (control)
+            escapeCodePoint(code);
+        else
+            out.append(text, i, length);
+        i += length;
+    }
+    return out;
+}
+
+bool awaitsTitle(const std::shared_ptr<UIWindow>& window)
+{
+    auto navigation = window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
+    if (!navigation || navigation->isNavigationBarHidden() || navigation->viewControllers().size() < 2 || presentedView(window))
+        return false;
+    auto top = navigation->topViewController();
+    auto item = top ? top->navigationItem() : nullptr;
+    if (!item || item->titleView())
+        return false;
+    return item->title().value_or("").empty() && top->title().value_or("").empty();
+}
+
+std::string cellText(const std::shared_ptr<UIView>& view)
+{
+    std::string text;
+    if (!view->isVisibleInTree() || isCoveredBySibling(*view))
+        return text;
+    std::string line = view->screenDescription();
+    for (auto& child : view->subviews()) {
+        std::string inner = cellText(child);
+        if (!inner.empty())
+            line += (line.empty() ? "" : " | ") + inner;
+    }
+    return line;
+}
+
 bool isCoveredBySibling(const UIView& view)
 {
     auto parent = view.superview();
@@ -89,7 +217,7 @@ std::vector<std::shared_ptr<UIView>> visibleViews(const std::shared_ptr<UIWindow
         return views;
     if (auto titleView = shownTitleView(window))
         collect(titleView, views);
-    collect(window, views);
+    collect(drawnRoot(window), views);
     return views;
 }
 
@@ -102,24 +230,22 @@ std::string render(const std::shared_ptr<UIWindow>& window)
     }
     out << SystemEvents::statusLines();
     out << navigationBar(window);
-    std::vector<std::shared_ptr<UIView>> views;
-    collect(window, views);
-    for (auto& view : views) {
-        std::string line = view->screenDescription();
-        if (!line.empty())
-            out << line << "\n";
-    }
+    drawTree(drawnRoot(window), out);
     auto alerts = UIAlertView::shownAlerts();
     if (!alerts.empty()) {
         auto& alert = alerts.back();
         out << "┌ alert: " << alert->title().value_or("") << "\n";
-        if (alert->message())
-            out << "│ " << *alert->message() << "\n";
+        // Each line of the message inside the frame.
+        if (alert->message()) {
+            std::istringstream lines(*alert->message());
+            for (std::string line; std::getline(lines, line);)
+                out << "│ " << line << "\n";
+        }
         for (long i = 0; i < alert->numberOfButtons(); ++i)
             out << "│ [" << i << "] " << alert->buttonTitleAtIndex(i).value_or("") << "\n";
         out << "└\n";
     }
-    return out.str();
+    return printable(out.str());
 }
 
 }

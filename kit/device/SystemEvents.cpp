@@ -1,5 +1,7 @@
 #include "device/SystemEvents.h"
 
+#include "device/ScreenRenderer.h"
+
 #include "services/banner/StatusBarBanner.h"
 #include "services/log/Log.h"
 #include "ui/UIApplication.h"
@@ -14,7 +16,7 @@ std::string statusLines()
 {
     std::string lines;
     if (StatusBarBanner::isVisible()) {
-        const std::string style = StatusBarBanner::styleName() == StatusBarBannerStyleError ? "!" : "";
+        const std::string style = StatusBarBanner::styleName() == StatusBarBannerStyleError ? " (error style)" : "";
         lines += "▔▔ banner" + style + ": " + StatusBarBanner::status().value_or("") + " ▔▔\n";
     }
     const auto& opened = UIApplication::sharedApplication()->openedURLs();
@@ -26,7 +28,7 @@ std::string statusLines()
 void installExitReport(std::ostream& out, std::function<void(int)> end)
 {
     UIApplication::setExitHandler([&out, end = std::move(end)](int status) {
-        out << statusLines() << "■ the application ended with status " << status << std::endl;
+        out << ScreenRenderer::printable(statusLines()) << "■ the application ended with status " << status << std::endl;
         if (end) {
             end(status);
             return;

@@ -66,7 +66,8 @@ TEST_F(OrderListScenario, ThePendingShipmentsReadAsRowsPageOnScrollAndRefreshOnP
     std::string rows = rowsText();
     EXPECT_NE(rows.find("orderListTable:"), std::string::npos) << rows;
     // The newest order first, with its status, buyer, phone, time and both amounts.
-    EXPECT_NE(rows.find("[0] 0.0  "), std::string::npos) << rows;
+    EXPECT_NE(rows.find("orderListTable: 10 rows, "), std::string::npos) << rows;
+    EXPECT_NE(rows.find("[0] "), std::string::npos) << rows;
     EXPECT_NE(rows.find("待发货 | 下单人："), std::string::npos) << rows;
     EXPECT_EQ(list->orders().size(), 10u);
 
@@ -77,7 +78,7 @@ TEST_F(OrderListScenario, ThePendingShipmentsReadAsRowsPageOnScrollAndRefreshOnP
     run("scroll end");
     run("settle");
     EXPECT_EQ(service.requestCount(kListPath), 2) << "no load-more after the last page";
-    EXPECT_NE(rowsText().find("0.13  "), std::string::npos) << "the last row is on screen";
+    EXPECT_NE(rowsText().find("[13] "), std::string::npos) << "the last row is on screen";
 
     run("scroll top");
     run("pull");

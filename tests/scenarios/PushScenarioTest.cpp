@@ -138,7 +138,7 @@ TEST_F(PushWhileRunning, TheDeviceAnswersTheRegistrationAndDeliversNotifications
     EXPECT_FALSE(memory->containsText("0AFF00")) << "the token stays out of the log";
 
     run("push active " + orderPayload("1506010000766", 1));
-    run("expect ▔▔ banner!: 您有新的订单 ▔▔");
+    run("expect ▔▔ banner (error style): 您有新的订单 ▔▔");
     run("wait 3");
     run("absent banner");
 
@@ -171,7 +171,7 @@ TEST_F(PushWhileRunning, MessagesBeforeTheFirstSignInAreStoredAndReplayedByTheHo
     EXPECT_EQ(stored->userId(), "42");
 
     signIn("demo", "demo123");
-    run("expect ▔▔ banner!: 早到的消息 ▔▔");
+    run("expect ▔▔ banner (error style): 早到的消息 ▔▔");
 }
 
 class OfferedAnUpdate : public PushScenario {

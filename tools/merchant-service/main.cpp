@@ -10,7 +10,7 @@ namespace {
 
 int usage(const char* program)
 {
-    std::fprintf(stderr, "usage: %s [--port N] [--fixtures PATH]\n", program);
+    std::fprintf(stderr, "usage: %s [--port N] [--fixtures PATH] [--offer-version V]\n", program);
     return 2;
 }
 
@@ -20,6 +20,7 @@ int main(int argc, char** argv)
 {
     int port = 0;
     std::string fixtures = MERCHANT_SERVICE_FIXTURES;
+    std::string offeredVersion;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (option == "--port" && i + 1 < argc) {
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
             port = static_cast<int>(value);
         } else if (option == "--fixtures" && i + 1 < argc) {
             fixtures = argv[++i];
+        } else if (option == "--offer-version" && i + 1 < argc) {
+            offeredVersion = argv[++i];
         } else {
             return usage(argv[0]);
         }
@@ -48,6 +51,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "merchant-service: %s\n", service.loadError().c_str());
         return 1;
     }
+    if (!offeredVersion.empty())
+        service.setOfferedVersion(offeredVersion);
     int bound = service.start(port);
     if (bound < 0) {
         std::fprintf(stderr, "merchant-service: cannot listen on 127.0.0.1:%d\n", port);

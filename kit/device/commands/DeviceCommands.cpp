@@ -3,6 +3,7 @@
 #include "ui/UIApplication.h"
 #include "ui/UIKeyboard.h"
 #include "ui/UITextInputMode.h"
+#include "ui/UIWindow.h"
 
 #include <map>
 
@@ -14,9 +15,13 @@ Device::Result keyboard(const std::vector<std::string>& words)
 {
     const char* usage = "usage: keyboard show <height> | keyboard hide | keyboard language <language>";
     if (words.size() == 2 && words[0] == "show") {
+        // A keyboard takes part of the screen: from a point to the screen's whole height.
+        auto window = UIApplication::sharedApplication()->keyWindow();
+        const double tallest = window && window->bounds().height() > 0 ? window->bounds().height() : 480;
         auto height = parseSeconds(words[1]);
-        if (!height || *height <= 0)
-            return fail(usage);
+        if (!height || *height <= 0 || *height > tallest)
+            return fail("keyboard show <height>: the height is more than 0 and at most the screen's " + std::to_string(static_cast<long>(tallest))
+                + " points");
         UIKeyboard::show(*height);
         return ok();
     }
@@ -42,8 +47,13 @@ Device::Result state(const std::vector<std::string>& words)
     auto it = words.size() == 1 ? states.find(words[0]) : states.end();
     if (it == states.end())
         return fail("usage: state <active | inactive | background>");
-    UIApplication::sharedApplication()->setApplicationState(it->second);
-    return ok();
+    auto application = UIApplication::sharedApplication();
+    const auto before = application->applicationState();
+    if (before == it->second)
+        return ok("the application is already " + words[0] + "\n");
+    application->setApplicationState(it->second);
+    std::string was = before == UIApplicationStateActive ? "active" : before == UIApplicationStateInactive ? "inactive" : "background";
+    return ok("the application is now " + words[0] + " (it was " + was + ")\n");
 }
 
 }

@@ -1,9 +1,12 @@
 // The device's commands for lists and scrolling: the rows on screen, a tap on a row, a pull-down
 // of the refresh header and a scroll.
 //
-//   rows                       lists the rows and cells on screen, numbered for `row`
-//   row 3 | row 待发货订单       taps row 3 of that list, or the first row that shows the text
-//   pull                       pulls past the refresh header and lets go
+//   rows                       lists the rows and cells on screen, numbered by their place in
+//                              their list (3, or section and row 1.3 in a list of sections)
+//   row 3 | row 待发货订单       brings row 3 wholly into view and taps it, or the first row on
+//                              screen that shows the text
+//   pull                       scrolls to the top when it is not there, pulls past the refresh
+//                              header and lets go
 //   pull begin / pull move 40 / pull release    the same, step by step
 //   scroll 300 | scroll end | scroll top        drags the content on, to its end or to its top
 
@@ -22,6 +25,7 @@
 #include "ui/UIWindow.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -47,45 +51,78 @@ struct ListedRow {
     std::string text;
 };
 
-// What a cell shows: the texts of its visible views, in drawing order.
-std::string cellText(const std::shared_ptr<UIView>& view)
-{
-    std::string text;
-    if (!view->isVisibleInTree() || ScreenRenderer::isCoveredBySibling(*view))
-        return text;
-    std::string line = view->screenDescription();
-    for (auto& child : view->subviews()) {
-        std::string inner = cellText(child);
-        if (!inner.empty())
-            line += (line.empty() ? "" : " | ") + inner;
-    }
-    return line;
-}
+using ScreenRenderer::cellText;
 
-template<typename Cell>
-void addRows(std::vector<ListedRow>& rows, const std::shared_ptr<UIView>& list, const std::vector<std::shared_ptr<Cell>>& cells,
-    const std::function<std::optional<NSIndexPath>(const Cell&)>& indexPathOf)
-{
-    for (auto& cell : cells) {
-        auto indexPath = indexPathOf(*cell);
-        if (indexPath && cell->isVisibleInTree())
-            rows.push_back({ list, cell, *indexPath, cellText(cell) });
-    }
-}
+// A table or collection view on screen, as `rows` and `row` see it: its rows are numbered by
+// their place in the list, so a number stays with its row however the list moves.
+struct ShownList {
+    std::shared_ptr<UIScrollView> view;
+    std::shared_ptr<UITableView> table;
+    std::shared_ptr<UICollectionView> collection;
 
-// The rows of every table and collection view on screen, list by list in drawing order.
-std::vector<ListedRow> rowsOnScreen()
-{
-    std::vector<ListedRow> rows;
-    for (auto& view : shownViews()) {
-        if (auto table = std::dynamic_pointer_cast<UITableView>(view)) {
-            addRows<UITableViewCell>(rows, view, table->visibleCells(), [&](auto& cell) { return table->indexPathForCell(cell); });
-        } else if (auto collection = std::dynamic_pointer_cast<UICollectionView>(view)) {
-            addRows<UICollectionViewCell>(rows, view, collection->visibleCells(),
-                [&](auto& cell) { return collection->indexPathForCell(cell); });
+    long sections() const { return table ? table->numberOfSections() : collection->numberOfSections(); }
+    long rowsIn(long section) const
+    {
+        return table ? table->numberOfRowsInSection(section) : collection->numberOfItemsInSection(section);
+    }
+    long rowCount() const
+    {
+        long count = 0;
+        for (long s = 0; s < sections(); ++s)
+            count += rowsIn(s);
+        return count;
+    }
+    bool contains(const NSIndexPath& path) const
+    {
+        return path.section >= 0 && path.section < sections() && path.row >= 0 && path.row < rowsIn(path.section);
+    }
+    // "3" in a list of one section, "1.3" (section and row) in one of several.
+    std::string number(const NSIndexPath& path) const
+    {
+        return sections() > 1 ? std::to_string(path.section) + "." + std::to_string(path.row) : std::to_string(path.row);
+    }
+    std::optional<CGRect> rectInContent(const NSIndexPath& path) const
+    {
+        if (table)
+            return table->rectForRowAtIndexPath(path);
+        auto attributes = collection->layoutAttributesForItemAtIndexPath(path);
+        return attributes ? std::optional<CGRect>(attributes->frame) : std::nullopt;
+    }
+    std::shared_ptr<UIView> cellAt(const NSIndexPath& path) const
+    {
+        if (table)
+            return table->cellForRowAtIndexPath(path);
+        return collection->cellForItemAtIndexPath(path);
+    }
+    std::vector<ListedRow> shownRows() const
+    {
+        std::vector<ListedRow> rows;
+        auto add = [&](const std::shared_ptr<UIView>& cell, std::optional<NSIndexPath> path) {
+            if (path && cell->isVisibleInTree())
+                rows.push_back({ view, cell, *path, cellText(cell) });
+        };
+        if (table) {
+            for (auto& cell : table->visibleCells())
+                add(cell, table->indexPathForCell(*cell));
+        } else {
+            for (auto& cell : collection->visibleCells())
+                add(cell, collection->indexPathForCell(*cell));
         }
+        std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.indexPath < b.indexPath; });
+        return rows;
     }
-    return rows;
+};
+
+std::vector<ShownList> listsOnScreen()
+{
+    std::vector<ShownList> lists;
+    for (auto& view : shownViews()) {
+        if (auto table = std::dynamic_pointer_cast<UITableView>(view))
+            lists.push_back({ table, table, nullptr });
+        else if (auto collection = std::dynamic_pointer_cast<UICollectionView>(view))
+            lists.push_back({ collection, nullptr, collection });
+    }
+    return lists;
 }
 
 std::string listName(const UIView& list)
@@ -95,51 +132,103 @@ std::string listName(const UIView& list)
 
 Device::Result listRows()
 {
-    auto rows = rowsOnScreen();
-    if (rows.empty())
-        return fail("no rows on screen");
     std::ostringstream out;
-    std::shared_ptr<UIView> list;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].list != list) {
-            list = rows[i].list;
-            out << listName(*list) << ":\n";
-        }
-        out << "  [" << i << "] " << rows[i].indexPath.section << "." << rows[i].indexPath.row << "  " << rows[i].text << "\n";
+    for (auto& list : listsOnScreen()) {
+        auto rows = list.shownRows();
+        if (rows.empty())
+            continue;
+        long count = list.rowCount();
+        out << listName(*list.view) << ": " << count << (count == 1 ? " row" : " rows") << ", " << rows.size() << " on screen\n";
+        for (auto& row : rows)
+            out << "  [" << list.number(row.indexPath) << "] " << row.text << "\n";
     }
+    if (out.str().empty())
+        return fail("no rows on screen");
     return ok(out.str());
+}
+
+// "3" or "1.3": a row, or a section and a row.
+std::optional<NSIndexPath> parseRowNumber(const std::string& text)
+{
+    auto whole = [](std::string_view part) -> std::optional<long> {
+        long value = 0;
+        auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || error != std::errc {} || end != part.data() + part.size() || value < 0)
+            return std::nullopt;
+        return value;
+    };
+    auto dot = text.find('.');
+    if (dot == std::string::npos) {
+        auto row = whole(text);
+        return row ? std::optional<NSIndexPath>(NSIndexPath { 0, *row }) : std::nullopt;
+    }
+    auto section = whole(std::string_view(text).substr(0, dot));
+    auto row = whole(std::string_view(text).substr(dot + 1));
+    return section && row ? std::optional<NSIndexPath>(NSIndexPath { *section, *row }) : std::nullopt;
+}
+
+// Scrolls the list so that the row lies wholly in the part of it that is on screen, as a person
+// brings a row into view before touching it.
+void scrollRowIntoView(const ShownList& list, const NSIndexPath& path)
+{
+    auto rect = list.rectInContent(path);
+    auto& scroll = *list.view;
+    auto shown = scroll.visibleRectInRoot();
+    if (!rect || !shown)
+        return;
+    const CGRect frame = scroll.frameInRoot();
+    CGPoint offset = scroll.contentOffset();
+    auto fit = [](CGFloat& offset, CGFloat clipBefore, CGFloat shownLength, CGFloat rowStart, CGFloat rowLength) {
+        CGFloat first = offset + clipBefore;
+        if (rowStart < first || rowLength > shownLength)
+            offset -= first - rowStart;
+        else if (rowStart + rowLength > first + shownLength)
+            offset += rowStart + rowLength - (first + shownLength);
+    };
+    fit(offset.x, shown->x() - frame.x(), shown->width(), rect->x(), rect->width());
+    fit(offset.y, shown->y() - frame.y(), shown->height(), rect->y(), rect->height());
+    CGPoint minimum = scroll.minimumContentOffset(), maximum = scroll.maximumContentOffset();
+    offset = { std::clamp(offset.x, minimum.x, maximum.x), std::clamp(offset.y, minimum.y, maximum.y) };
+    if (offset != scroll.contentOffset()) {
+        scroll.setContentOffset(offset, false);
+        RunLoop::main().runPending();
+    }
+}
+
+Device::Result tapListed(const ShownList& list, const NSIndexPath& path, const std::string& which)
+{
+    scrollRowIntoView(list, path);
+    auto cell = list.cellAt(path);
+    if (!cell || !cell->isVisibleInTree())
+        return fail("row " + which + " could not be brought into view");
+    if (auto refusal = DeviceCommands::tapRefusal(cell))
+        return fail("row " + which + " cannot be tapped: " + *refusal);
+    if (!deliverTap(cell))
+        return fail("row " + which + " does not respond to a tap");
+    return ok();
 }
 
 Device::Result tapRow(const std::string& which)
 {
     if (which.empty())
-        return fail("usage: row <number | text>");
-    auto rows = rowsOnScreen();
-    const ListedRow* chosen = nullptr;
-    size_t index = 0;
-    auto [end, error] = std::from_chars(which.data(), which.data() + which.size(), index);
-    bool number = error == std::errc {} && end == which.data() + which.size();
-    // A run of digits beyond the listed rows is a text the rows show (an order number).
-    if (number && index >= rows.size())
-        number = std::none_of(rows.begin(), rows.end(), [&](const ListedRow& row) { return row.text.find(which) != std::string::npos; });
-    if (number) {
-        if (index < rows.size())
-            chosen = &rows[index];
-    } else {
-        for (auto& row : rows) {
-            if (row.text.find(which) != std::string::npos) {
-                chosen = &row;
-                break;
-            }
+        return fail("usage: row <number | section.row | text>");
+    auto lists = listsOnScreen();
+    // A number no list on screen holds is a text the rows show (an order number).
+    if (auto path = parseRowNumber(which)) {
+        for (auto& list : lists) {
+            if (list.contains(*path) && (which.find('.') != std::string::npos || list.sections() == 1))
+                return tapListed(list, *path, which);
         }
     }
-    if (!chosen)
-        return fail("no row " + (number ? which : "shows '" + which + "'") + " on screen (try rows)");
-    if (auto refusal = DeviceCommands::tapRefusal(chosen->cell))
-        return fail("row " + which + " cannot be tapped: " + *refusal);
-    if (!deliverTap(chosen->cell))
-        return fail("row " + which + " does not respond to a tap");
-    return ok();
+    for (auto& list : lists) {
+        for (auto& row : list.shownRows()) {
+            if (row.text.find(which) != std::string::npos)
+                return tapListed(list, row.indexPath, list.number(row.indexPath));
+        }
+    }
+    if (lists.empty())
+        return fail("no list on screen");
+    return fail("no row " + (parseRowNumber(which) ? which : "shows '" + which + "'") + " on screen (try rows)");
 }
 
 bool scrollsHorizontally(const UIScrollView& scrollView)
@@ -207,17 +296,31 @@ Device::Result pull(Device& device, const std::vector<std::string>& words)
     auto scroll = scrollViewFor(device, target, [](const UIScrollView& s) { return refreshHeader(s) != nullptr; }, problem);
     if (!scroll)
         return fail(problem);
+    // A pull only refreshes from the top of the content: a person scrolls up first.
+    std::string first;
+    const CGFloat top = scroll->minimumContentOffset().y;
+    if (scroll->contentOffset().y > top + 0.5) {
+        if (!scroll->beginDragging())
+            return fail("the content does not scroll");
+        scroll->moveDragBy({ 0, scroll->contentOffset().y - top });
+        scroll->endDragging();
+        letContentSettle();
+        first = "scrolled to the top, then ";
+    }
     if (!scroll->beginDragging())
         return fail("the content does not scroll");
     if (stepwise) {
         s_pulling = scroll;
-        return ok();
+        return ok(first.empty() ? "" : "scrolled to the top; the pull has begun\n");
     }
     auto header = refreshHeader(*scroll);
     scroll->moveDragBy({ 0, header ? header->frame().height() + 10 : kPullWithoutHeader });
     scroll->endDragging();
     letContentSettle();
-    return ok();
+    const bool refreshing = header && header->isRefreshing();
+    std::string answer = first + (header ? (refreshing ? "pulled: refreshing" : "pulled: no refresh started") : "pulled (the list has no refresh header)");
+    answer[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+    return ok(answer + "\n");
 }
 
 Device::Result scroll(Device& device, const std::vector<std::string>& words)
@@ -244,6 +347,8 @@ Device::Result scroll(Device& device, const std::vector<std::string>& words)
     } else if (!(std::istringstream(words[0]) >> distance) || !std::isfinite(distance)) {
         return fail("usage: scroll <points | end | top> [list]");
     }
+    if (std::abs(distance) < 0.5 && (words[0] == "end" || words[0] == "top"))
+        return ok(std::string("already at the ") + (words[0] == "end" ? "end" : "top") + " of " + listName(*scrollView) + "\n");
     if (!scrollView->beginDragging())
         return fail("the content does not scroll");
     // The finger moves against the content.
@@ -254,9 +359,9 @@ Device::Result scroll(Device& device, const std::vector<std::string>& words)
 }
 
 const bool listCommandsRegistered = [] {
-    Device::registerCommand("rows", "rows: lists the rows and cells of the lists on screen, numbered for `row`",
+    Device::registerCommand("rows", "rows: lists the rows and cells of the lists on screen, numbered by their place in their list, for `row`",
         Device::WhileAlertOpen::Allowed, [](Device&, auto&, auto&) { return listRows(); });
-    Device::registerCommand("row", "row <number | text>: taps the row of that number in `rows`, or the first row showing the text (digits beyond the rows count as text)",
+    Device::registerCommand("row", "row <number | section.row | text>: brings the row of that number in `rows` wholly into view and taps it, or the first row on screen showing the text (a number no list holds counts as text)",
         [](Device&, auto&, const std::string& rest) { return tapRow(rest); });
     Device::registerCommand("pull",
         "pull [list]: pulls the content down past its refresh header and lets go; "

@@ -37,7 +37,7 @@ Device::Result location(Device&, const std::vector<std::string>& words, const st
             LocationSimulator::setAuthorizationStatus(kCLAuthorizationStatusAuthorizedWhenInUse);
         else
             return usage;
-        return { true, {} };
+        return { true, words[0] == "none" ? "the position is now unknown\n" : "locating is now " + std::string(words[0] == "deny" ? "denied" : "allowed") + "\n" };
     }
     auto latitude = parseDegrees(words[0]);
     auto longitude = parseDegrees(words[1]);
@@ -47,11 +47,12 @@ Device::Result location(Device&, const std::vector<std::string>& words, const st
     if (!CLLocationCoordinate2DIsValid(coordinate))
         return { false, "latitude is -90 to 90 and longitude -180 to 180" };
     LocationSimulator::setPosition(coordinate);
-    return { true, {} };
+    return { true, fmt::format("the position is now {:f} {:f}\n", *latitude, *longitude) };
 }
 
 const bool locationCommandsRegistered = [] {
-    Device::registerCommand("location", "location [<latitude> <longitude> | none | deny | allow]", location);
+    // The phone's sensors report whatever the screen shows.
+    Device::registerCommand("location", "location [<latitude> <longitude> | none | deny | allow]", Device::WhileAlertOpen::Allowed, location);
     return true;
 }();
 

@@ -17,20 +17,29 @@ namespace {
 using DeviceCommands::fail;
 using DeviceCommands::ok;
 
-// A payload given inline (JSON text) or as a file.
+// The most a notification payload carries on the phone's push service.
+constexpr std::size_t kLargestPayload = 4096;
+
+// A payload given inline (JSON text) or as a file; a file is read only as far as a payload can
+// go, so that a endless one (/dev/zero) is refused at once.
 std::optional<nlohmann::json> readPayload(const std::string& source, std::string& error)
 {
     std::string text = source;
     const bool inlineJSON = !source.empty() && (source.front() == '{' || source.front() == '[');
     if (!inlineJSON) {
-        std::ifstream file(source);
+        std::ifstream file(source, std::ios::binary);
         if (!file) {
             error = "cannot read the push payload file '" + source + "'";
             return std::nullopt;
         }
-        std::ostringstream contents;
-        contents << file.rdbuf();
-        text = contents.str();
+        text.assign(kLargestPayload + 1, '\0');
+        file.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(file.gcount()));
+    }
+    if (text.size() > kLargestPayload) {
+        error = "the push payload '" + (inlineJSON ? std::string("{…}") : source) + "' is larger than a notification may be ("
+            + std::to_string(kLargestPayload) + " bytes)";
+        return std::nullopt;
     }
     std::string reason;
     auto payload = RemoteNotificationService::payloadFromText(text, &reason);
@@ -65,7 +74,9 @@ std::optional<std::vector<std::uint8_t>> bytesFromHex(const std::string& hex)
 const char* const notRegistered = "the application has not registered for remote notifications";
 
 const bool pushCommandsRegistered = [] {
-    Device::registerCommand("push", "push <active | inactive | background> <FILE | {json}>: a notification in that state",
+    // Notifications come from outside the phone: they arrive whatever the screen shows.
+    constexpr auto allowed = Device::WhileAlertOpen::Allowed;
+    Device::registerCommand("push", "push <active | inactive | background> <FILE | {json}>: a notification in that state (at most 4 KB)", allowed,
         [](Device&, const std::vector<std::string>& words, const std::string& rest) {
             static const std::map<std::string, UIApplicationState> states {
                 { "active", UIApplicationStateActive },
@@ -81,18 +92,18 @@ const bool pushCommandsRegistered = [] {
                 return fail(error);
             if (!RemoteNotificationService::deliver(*payload, state->second))
                 return fail(notRegistered);
-            return ok();
+            return ok("delivered with the application " + words[0] + "\n");
         });
-    Device::registerCommand("pushtoken", "pushtoken <HEX>: the push service answers the registration with that token",
+    Device::registerCommand("pushtoken", "pushtoken <HEX>: the push service answers the registration with that token", allowed,
         [](Device&, const std::vector<std::string>& words, const std::string&) {
             auto token = words.size() == 1 ? bytesFromHex(words[0]) : std::nullopt;
             if (!token)
                 return fail("usage: pushtoken <HEX> (an even number of hex digits)");
             if (!RemoteNotificationService::answerRegistration(*token))
                 return fail(notRegistered);
-            return ok();
+            return ok("the registration is answered with the token\n");
         });
-    Device::registerCommand("pushfail", "pushfail [reason]: the push service refuses the registration",
+    Device::registerCommand("pushfail", "pushfail [reason]: the push service refuses the registration", allowed,
         [](Device&, const std::vector<std::string>&, const std::string& rest) {
             auto error = std::make_shared<NSError>();
             error->domain = "NSCocoaErrorDomain";
@@ -100,7 +111,7 @@ const bool pushCommandsRegistered = [] {
             error->localizedDescription = rest.empty() ? "remote notifications are not supported" : rest;
             if (!RemoteNotificationService::failRegistration(error))
                 return fail(notRegistered);
-            return ok();
+            return ok("the registration is refused: " + error->localizedDescription + "\n");
         });
     return true;
 }();

@@ -60,7 +60,9 @@ Device::Result scan(Device&, const std::vector<std::string>&, const std::string&
 }
 
 const bool scanCommandsRegistered = [] {
-    Device::registerCommand("scan", "scan <image file> | scan cancel: the barcode reader's camera sees the picture, or its Cancel is tapped", scan);
+    // What the camera sees does not wait for an alert.
+    Device::registerCommand("scan", "scan <image file> | scan cancel: the barcode reader's camera sees the picture, or its Cancel is tapped",
+        Device::WhileAlertOpen::Allowed, scan);
     return true;
 }();
 

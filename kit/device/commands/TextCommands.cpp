@@ -24,8 +24,10 @@ std::vector<std::string> characters(const std::string& text)
 }
 
 // Focuses the text input the target names, as a tap on it would, then acts on it.
-Device::Result withTextInput(Device& device, const std::string& target, const std::function<void(UITextInput&)>& act)
+Device::Result withTextInput(Device& device, const std::string& target, const char* usage, const std::function<void(UITextInput&)>& act)
 {
+    if (target.empty())
+        return fail(std::string("usage: ") + usage);
     auto view = device.findView(target);
     if (!view)
         return fail("no visible field '" + target + "'");
@@ -45,27 +47,27 @@ void registerTextCommands()
 {
     Device::registerCommand("type", "type <field> <text>: types the text one character at a time", [](Device& d, auto&, const std::string& rest) {
         auto [target, text] = targetAndText(rest);
-        return withTextInput(d, target, [&text = text](UITextInput& input) {
+        return withTextInput(d, target, "type <field> <text>", [&text = text](UITextInput& input) {
             for (auto& c : characters(text))
                 input.insertText(c);
         });
     });
     Device::registerCommand("paste", "paste <field> <text>: inserts the text in one change", [](Device& d, auto&, const std::string& rest) {
         auto [target, text] = targetAndText(rest);
-        return withTextInput(d, target, [&text = text](UITextInput& input) { input.insertText(text); });
+        return withTextInput(d, target, "paste <field> <text>", [&text = text](UITextInput& input) { input.insertText(text); });
     });
     Device::registerCommand("clear", "clear <field>: deletes the field's text", [](Device& d, auto&, const std::string& rest) {
-        return withTextInput(d, rest, [](UITextInput& input) {
+        return withTextInput(d, rest, "clear <field>", [](UITextInput& input) {
             for (int guard = 0; guard < 100000 && input.hasText(); ++guard)
                 input.deleteBackward();
         });
     });
     Device::registerCommand("compose", "compose <field> <text>: marked text of an input method", [](Device& d, auto&, const std::string& rest) {
         auto [target, text] = targetAndText(rest);
-        return withTextInput(d, target, [&text = text](UITextInput& input) { input.setMarkedText(text); });
+        return withTextInput(d, target, "compose <field> <text>", [&text = text](UITextInput& input) { input.setMarkedText(text); });
     });
     Device::registerCommand("commit", "commit <field>: ends the composition", [](Device& d, auto&, const std::string& rest) {
-        return withTextInput(d, rest, [](UITextInput& input) { input.unmarkText(); });
+        return withTextInput(d, rest, "commit <field>", [](UITextInput& input) { input.unmarkText(); });
     });
 }
 

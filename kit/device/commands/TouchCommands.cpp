@@ -15,6 +15,8 @@ namespace {
 
 Device::Result tap(Device& device, const std::string& target)
 {
+    if (target.empty())
+        return fail("usage: tap <outlet | #tag | shown text>");
     auto view = device.findView(target);
     if (!view)
         return fail("nothing visible matches '" + target + "'");

@@ -16,6 +16,8 @@
 #include "ui/UILabel.h"
 #include "ui/UINavigationController.h"
 #include "ui/UINavigationItem.h"
+#include "ui/UITableView.h"
+#include "ui/UITableViewCell.h"
 #include "ui/UITextField.h"
 #include "ui/UITextInputMode.h"
 #include "ui/UIWebView.h"
@@ -24,10 +26,20 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "device/ScreenRenderer.h"
+
+#include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
+
+#include <csignal>
+
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +74,17 @@ public:
         });
         addButton("Ask", 120, [this] { ask(); });
         addButton("Ask later", 160, [this] { RunLoop::main().after(0.5, [this] { ask(); }); });
+        // A screen whose title comes with a reply, as an order's detail screen.
+        addButton("Open", 240, [this] {
+            auto detail = UIViewController::make<UIViewController>();
+            navigationController()->pushViewController(detail, false);
+            ask([detail] { detail->navigationItem()->setTitle("Detail"); });
+        });
+        // Six steps a fiftieth of a second apart, as an animation moves.
+        addButton("Animate", 200, [this] {
+            for (int step = 1; step <= 6; ++step)
+                RunLoop::main().after(0.02 * step, [this, step] { greeting.lock()->setText("step " + std::to_string(step)); });
+        });
     }
 
 private:
@@ -80,12 +103,14 @@ private:
         using ModelHttpClient::ModelHttpClient;
     };
 
-    void ask()
+    void ask(std::function<void()> then = nullptr)
     {
         if (!client)
             client = ModelHttpClient::create<Client>(serverAddress);
         std::weak_ptr<UIView> host = view();
-        client->POST("__control/reset", nlohmann::json::object(), [host](const std::optional<HttpResponse>&, NSErrorPtr error) {
+        client->POST("__control/reset", nlohmann::json::object(), [host, then](const std::optional<HttpResponse>&, NSErrorPtr error) {
+            if (then)
+                then();
             auto hud = Hud::showAddedTo(host.lock(), true);
             hud->setMode(HudModeText);
             hud->setDetailsLabelText(error ? "no reply" : "reply 200");
@@ -243,7 +268,7 @@ TEST_F(DeviceTest, FailingLineEndsTheScriptNamingTheLine)
              { "show\n\nfrobnicate now\nquit\n", "line 3: frobnicate now: unknown command 'frobnicate' (try help)" },
              { "tap Nowhere\n", "line 1: tap Nowhere: nothing visible matches 'Nowhere'" },
              { "# a comment\nexpect Goodbye\n", "line 2: expect Goodbye: the screen does not show 'Goodbye'" },
-             { "wait soon\n", "line 1: wait soon: usage: wait <seconds>" },
+             { "wait soon\n", "line 1: wait soon: usage: wait <seconds> (a number from 0 to 86400)" },
              { "back\n", "line 1: back: there is no screen to go back to" },
          }) {
         errors.str("");
@@ -283,6 +308,12 @@ TEST_F(DeviceTest, AnOpenAlertRefusesWhatWouldTouchTheScreenBehindIt)
         EXPECT_EQ(result.message, refusal) << line;
     }
     EXPECT_EQ(demo->greetings, 0);
+    // Events from outside the phone arrive whatever the screen shows.
+    for (const char* line : { "push active {\"aps\": {\"alert\": \"新订单\"}}", "pushtoken 0a0b", "pushfail", "location 23.1 113.3",
+             "scan picture.png", "state background" }) {
+        EXPECT_NE(device->execute(line).message, refusal) << line;
+    }
+    EXPECT_TRUE(device->execute("location 23.1 113.3").ok);
     EXPECT_EQ(script("show\nexpect Hello\nwait 1\nsettle\nalert 确定\ntap Greet\n"), 0) << errors.str();
     EXPECT_EQ(demo->greetings, 1);
 }
@@ -337,6 +368,301 @@ TEST_F(DeviceTest, KeyboardShowsWithAHeightHidesAndSwitchesLanguage)
     EXPECT_EQ(script("keyboard show 300\nkeyboard hide\nkeyboard language zh-Hans\n"), 0) << errors.str();
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, CGFloat>> { { UIKeyboardWillShowNotification, 300 }, { UIKeyboardWillHideNotification, 300 } }));
     EXPECT_EQ(UITextInputMode::currentInputMode()->primaryLanguage(), "zh-Hans");
+}
+
+TEST_F(DeviceTest, EveryCommandAnswers)
+{
+    struct Case {
+        const char* line;
+        bool ok;
+        std::string message;
+    };
+    for (auto c : std::vector<Case> {
+             { "tap", false, "usage: tap <outlet | #tag | shown text>" },
+             { "type", false, "usage: type <field> <text>" },
+             { "clear", false, "usage: clear <field>" },
+             { "keyboard show 99999", false, "keyboard show <height>: the height is more than 0 and at most the screen's 480 points" },
+             { "keyboard show -5", false, "keyboard show <height>: the height is more than 0 and at most the screen's 480 points" },
+             { "state background", true, "the application is now background (it was active)\n" },
+             { "state background", true, "the application is already background\n" },
+             { "state active", true, "the application is now active (it was background)\n" },
+             { "location none", true, "the position is now unknown\n" },
+         }) {
+        auto result = device->execute(c.line);
+        EXPECT_EQ(result.ok, c.ok) << c.line;
+        EXPECT_EQ(result.message, c.message) << c.line;
+    }
+    // At the keyboard, a command that changed nothing on screen says so.
+    std::istringstream in("wait 1\nquit\n");
+    std::ostringstream screen;
+    EXPECT_EQ(device->runInteractive(in, screen), 0);
+    EXPECT_NE(screen.str().find("> (done; nothing on screen changed)\n"), std::string::npos) << screen.str();
+}
+
+TEST_F(DeviceTest, APushPayloadFileIsReadOnlyAsFarAsANotificationCanGo)
+{
+    const std::string large = NSHomeDirectory() + "/large.json";
+    std::ofstream(large) << "{\"aps\": {\"alert\": \"" << std::string(5000, 'x') << "\"}}";
+    for (const std::string& file : { std::string("/dev/zero"), large }) {
+        const auto began = std::chrono::steady_clock::now();
+        auto result = device->execute("push active " + file);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2)) << file;
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, "the push payload '" + file + "' is larger than a notification may be (4096 bytes)");
+    }
+    EXPECT_EQ(device->execute("push active /no/such.json").message, "cannot read the push payload file '/no/such.json'");
+}
+
+TEST_F(DeviceTest, OneCommandDrawsOneScreenOnceItHasSettled)
+{
+    RunLoop::main().setVirtualClock(false);
+    Person person({ { "", "tap Animate" }, { "step 6", "quit" } });
+    EXPECT_EQ(device->runInteractive(person.keyboard(), person.screen()), 0);
+    RunLoop::main().setVirtualClock(true);
+    const std::string seen = person.seen();
+    EXPECT_EQ(occurrences(seen, "== Demo =="), 2u) << seen;
+    EXPECT_EQ(seen.find("step 3"), std::string::npos) << seen;
+}
+
+// A list of two rows, each a caption and a count, as the home page's categories.
+struct CategoryRows : UITableViewDataSource {
+    long numberOfRowsInSection(UITableView&, long) override { return 2; }
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) override
+    {
+        auto cell = UIView::make<UITableViewCell>(CGRectMake(0, 0, 320, 44));
+        auto caption = UIView::make<UILabel>(CGRectMake(0, 0, 200, 44));
+        caption->setText(indexPath.row == 0 ? "待发货订单" : "待自提订单");
+        auto count = UIView::make<UILabel>(CGRectMake(200, 0, 100, 44));
+        count->setText(indexPath.row == 0 ? "14" : "3");
+        cell->contentView()->addSubview(caption);
+        cell->contentView()->addSubview(count);
+        return cell;
+    }
+};
+
+TEST_F(DeviceTest, EachRowOfAListIsOneLineAndAPresentedScreenCoversTheOthers)
+{
+    auto rows = std::make_shared<CategoryRows>();
+    auto table = UITableView::initWithFrame(CGRectMake(0, 240, 320, 200));
+    table->setDataSource(rows);
+    demo->view()->addSubview(table);
+    std::string screen = device->render();
+    EXPECT_NE(screen.find("待发货订单 | 14\n待自提订单 | 3\n"), std::string::npos) << screen;
+
+    auto reader = UIViewController::make<UIViewController>();
+    auto prompt = UIView::make<UILabel>();
+    prompt->setText("Point the camera at a barcode");
+    reader->view()->addSubview(prompt);
+    demo->presentViewController(reader, false);
+    screen = device->render();
+    EXPECT_NE(screen.find("Point the camera at a barcode"), std::string::npos) << screen;
+    for (const char* beneath : { "== Demo ==", "Hello", "(Greet)", "待发货订单" })
+        EXPECT_EQ(screen.find(beneath), std::string::npos) << beneath << " in\n" << screen;
+    EXPECT_FALSE(device->findView("Greet")) << "what lies beneath cannot be tapped";
+}
+
+TEST_F(DeviceTest, APushedScreenIsDrawnOnceItHasItsTitle)
+{
+    startService();
+    Person person({ { "", "tap Open" }, { "== Detail ==", "quit" } });
+    EXPECT_EQ(device->runInteractive(person.keyboard(), person.screen()), 0);
+    const std::string seen = person.seen();
+    EXPECT_NE(seen.find("‹ back | == Detail =="), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("==  =="), std::string::npos) << seen;
+}
+
+TEST_F(DeviceTest, AFailingScriptLineShowsTheScreenAsItWas)
+{
+    EXPECT_EQ(script("type ibName Ann\ntap Nowhere\n"), 1);
+    const std::string shown = out.str();
+    auto heading = shown.find("── the screen when line 2 failed ──\n");
+    ASSERT_NE(heading, std::string::npos) << shown;
+    EXPECT_NE(shown.find("[ibName: Ann]", heading), std::string::npos) << shown;
+    EXPECT_EQ(errors.str(), "line 2: tap Nowhere: nothing visible matches 'Nowhere'\n");
+}
+
+TEST_F(DeviceTest, WaitRefusesTimesThatAreNotFiniteOrBeyondADay)
+{
+    const std::string usage = "usage: wait <seconds> (a number from 0 to 86400)";
+    struct Case {
+        const char* line;
+        std::string message;
+    };
+    for (auto c : std::vector<Case> {
+             { "wait inf", usage },
+             { "wait nan", usage },
+             { "wait -1", usage },
+             { "wait 1e300", "wait 1e300: at most 86400 s (one day) of clock time" },
+             { "wait 86401", "wait 86401: at most 86400 s (one day) of clock time" },
+         }) {
+        auto result = device->execute(c.line);
+        EXPECT_FALSE(result.ok) << c.line;
+        EXPECT_EQ(result.message, c.message) << c.line;
+    }
+    const double start = RunLoop::main().now();
+    EXPECT_TRUE(device->execute("wait 86400").ok);
+    EXPECT_DOUBLE_EQ(RunLoop::main().now() - start, 86400);
+}
+
+TEST(ScreenText, ControlAndDirectionCharactersShowAsEscapes)
+{
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    for (auto c : std::vector<Case> {
+             { "天河店 A-1\n", "天河店 A-1\n" },
+             { "\x1b[2Jcleared", "\\x1B[2Jcleared" },
+             { std::string("a\0b\tc\rd\x7f", 8), "a\\x00b\\x09c\\x0Dd\\x7F" },
+             { "\xc2\x9b" "6n", "\\u009B6n" },
+             { "abc\xe2\x80\xae" "def", "abc\\u202Edef" },
+             { "\xe2\x81\xa6x\xe2\x81\xa9 \xe2\x80\x8f \xd8\x9c", "\\u2066x\\u2069 \\u200F \\u061C" },
+             { "\xff\xc0\xaf ok", "\\xFF\\xC0\\xAF ok" },
+         }) {
+        EXPECT_EQ(ScreenRenderer::printable(c.text), c.shown) << c.shown;
+    }
+}
+
+TEST_F(DeviceTest, TheScreenShowsAServersControlCharactersAsEscapesAndAnAlertFramesEveryLine)
+{
+    demo->greeting.lock()->setText("\x1b[2J\xe2\x80\xae门店");
+    auto alert = UIAlertView::initWithTitle("提示", "第一行\n第二行", nullptr, std::nullopt, { "确定" });
+    alert->show();
+    const std::string screen = device->render();
+    EXPECT_NE(screen.find("\\x1B[2J\\u202E门店"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find('\x1b'), std::string::npos) << screen;
+    EXPECT_NE(screen.find("│ 第一行\n│ 第二行\n"), std::string::npos) << screen;
+}
+
+// A person at a real terminal (a pseudo-terminal here): the line editor's side.
+class Terminal {
+public:
+    Terminal()
+    {
+        openpty(&m_master, &m_slave, nullptr, nullptr, nullptr);
+        setenv("TERM", "vt100", 1);
+    }
+    ~Terminal()
+    {
+        ::close(m_master);
+        ::close(m_slave);
+    }
+    int deviceSide() const { return m_slave; }
+    void type(const std::string& keys) { [[maybe_unused]] auto written = ::write(m_master, keys.data(), keys.size()); }
+    // Reads what the device writes until `text` shows after `from` (bounded in real time).
+    bool waitFor(const std::string& text, size_t from = 0)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_seen.find(text, from) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            pollfd watched { m_master, POLLIN, 0 };
+            if (::poll(&watched, 1, 100) > 0) {
+                char bytes[4096];
+                ssize_t count = ::read(m_master, bytes, sizeof bytes);
+                if (count > 0)
+                    m_seen.append(bytes, static_cast<size_t>(count));
+            }
+        }
+        return true;
+    }
+    const std::string& seen() const { return m_seen; }
+
+private:
+    int m_master { -1 };
+    int m_slave { -1 };
+    std::string m_seen;
+};
+
+TEST_F(DeviceTest, AtATerminalAHalfTypedLineSurvivesARedrawAndTheHistoryIsKept)
+{
+    Terminal terminal;
+    std::string failure;
+    std::thread person([&] {
+        auto step = [&](const std::string& keys, const std::string& until, size_t from) {
+            terminal.type(keys);
+            if (!failure.empty() || terminal.waitFor(until, from))
+                return;
+            failure = "no '" + until + "' after typing '" + keys + "'";
+        };
+        if (!terminal.waitFor("> ")) {
+            failure = "no prompt";
+            terminal.type("quit\n");
+            return;
+        }
+        step("ro", "ro", 0);
+        // The screen changes while "ro" waits at the prompt.
+        RunLoop::main().post([&] { demo->greeting.lock()->setText("Changed"); });
+        terminal.waitFor("Changed");
+        const size_t redrawn = terminal.seen().find("Changed");
+        step("", "> ro", redrawn);
+        step("ws\r", "no rows on screen", redrawn);
+        terminal.type("quit\r");
+    });
+    EXPECT_EQ(device->runAtTerminal(terminal.deviceSide(), terminal.deviceSide()), 0);
+    person.join();
+    EXPECT_EQ(failure, "") << terminal.seen();
+    EXPECT_EQ(terminal.seen().find("unknown command"), std::string::npos) << terminal.seen();
+    std::ifstream history(NSHomeDirectory() + "/device-history");
+    std::stringstream kept;
+    kept << history.rdbuf();
+    EXPECT_NE(kept.str().find("rows"), std::string::npos) << kept.str();
+}
+
+TEST_F(DeviceTest, AtATerminalTabCompletesCommandNamesAndWhatTheScreenShows)
+{
+    Terminal terminal;
+    std::thread person([&] {
+        terminal.waitFor("> ");
+        terminal.type("sett\t\r");
+        terminal.waitFor("settled: ");
+        terminal.type("type ibName 王小明\r");
+        terminal.waitFor("[ibName: 王小明]");
+        terminal.type("tap Gre\t\r");
+        terminal.waitFor("Hello 王小明");
+        // Ctrl-C at the prompt takes the half-typed line away.
+        terminal.type("abc");
+        terminal.waitFor("abc");
+        ::kill(::getpid(), SIGINT);
+        terminal.waitFor("^C");
+        terminal.type("rows\r");
+        terminal.waitFor("no rows on screen");
+        terminal.type("quit\r");
+    });
+    EXPECT_EQ(device->runAtTerminal(terminal.deviceSide(), terminal.deviceSide()), 0);
+    person.join();
+    EXPECT_NE(terminal.seen().find("settled: nothing was pending"), std::string::npos) << terminal.seen();
+    EXPECT_EQ(demo->greetings, 1) << terminal.seen();
+    EXPECT_NE(terminal.seen().find("Hello 王小明"), std::string::npos) << terminal.seen();
+    EXPECT_EQ(terminal.seen().find("abcrows"), std::string::npos) << terminal.seen();
+}
+
+TEST_F(DeviceTest, AQuitOrAnInterruptionEndsARunningWaitAtOnce)
+{
+    // On the real clock a wait of a minute would hold the test for that long.
+    RunLoop::main().setVirtualClock(false);
+    const auto began = std::chrono::steady_clock::now();
+    Terminal terminal;
+    std::thread person([&] {
+        terminal.waitFor("> ");
+        terminal.type("wait 60\r");
+        terminal.waitFor("wait 60");
+        terminal.type("quit\r");
+    });
+    EXPECT_EQ(device->runAtTerminal(terminal.deviceSide(), terminal.deviceSide()), 0);
+    person.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+    terminal.waitFor("interrupted after");
+    EXPECT_NE(terminal.seen().find("wait ended early: interrupted after"), std::string::npos) << terminal.seen();
+
+    // Ctrl-C comes as an interruption while the command runs: here from a timer of the run loop.
+    RunLoop::main().after(0.2, [] { Device::interrupt(); });
+    const double start = RunLoop::main().now();
+    auto result = device->execute("wait 60");
+    EXPECT_TRUE(result.ok);
+    EXPECT_LT(RunLoop::main().now() - start, 30);
+    EXPECT_EQ(result.message.rfind("wait ended early: interrupted after ", 0), 0u) << result.message;
+    RunLoop::main().setVirtualClock(true);
 }
 
 TEST(DeviceStart, AScriptThatCannotBeReadFailsBeforeAnythingStarts)

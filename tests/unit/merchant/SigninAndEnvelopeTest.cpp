@@ -224,3 +224,31 @@ TEST_F(MerchantServiceTest, UpdateCheckComparesTheClientVersion)
         EXPECT_FALSE(reply["body"]["versionInfo"]["downloadUrl"].get<std::string>().empty()) << c.version;
     }
 }
+
+namespace {
+
+// The control that lets a person see the update offer: the service offers a newer version.
+TEST_F(MerchantServiceTest, AnOfferedVersionIsWhatTheUpdateCheckAnnounces)
+{
+    auto check = [&](const char* clientVersion) {
+        json envelope = requestEnvelope(updatePath, { { "os", 2 } }, "");
+        envelope["head"]["version"] = clientVersion;
+        auto result = client().Post(("/" + std::string(updatePath)).c_str(), envelope.dump(), "application/json");
+        return result ? json::parse(result->body) : json();
+    };
+    ASSERT_TRUE(client().Post("/__control/update", R"({"versionNo": "9.0.0"})", "application/json"));
+    json reply = check("1.0.0.3");
+    EXPECT_EQ(reply["body"]["hasNewVersion"], true) << reply;
+    EXPECT_EQ(reply["body"]["versionInfo"]["versionNo"], "9.0.0") << reply;
+    auto refused = client().Post("/__control/update", R"({"versionNo": 9})", "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+
+    // A reset brings back the fixture's version.
+    service().reset();
+    EXPECT_EQ(check("1.0.0.3")["body"]["hasNewVersion"], false);
+    service().setOfferedVersion("2.0");
+    EXPECT_EQ(check("1.0.0.3")["body"]["versionInfo"]["versionNo"], "2.0");
+}
+
+}

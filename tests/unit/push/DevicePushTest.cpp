@@ -62,7 +62,7 @@ TEST_F(DevicePushTest, TheBannerTheOpenedAddressAndTheEndOfTheProcessAreShown)
     StatusBarBanner::showWithStatus("新订单", 3.0, StatusBarBannerStyleError);
     UIApplication::sharedApplication()->openURL("itms-services:///?action=download-manifest;url=http://h/m.plist");
     EXPECT_EQ(SystemEvents::statusLines(),
-        "▔▔ banner!: 新订单 ▔▔\n⇗ opened itms-services:///?action=download-manifest;url=http://h/m.plist\n");
+        "▔▔ banner (error style): 新订单 ▔▔\n⇗ opened itms-services:///?action=download-manifest;url=http://h/m.plist\n");
 
     std::ostringstream out;
     std::vector<int> ended;

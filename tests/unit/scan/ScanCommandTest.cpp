@@ -67,3 +67,19 @@ TEST_F(ScanCommandTest, PicturesWithoutACodeFailTheCommandAndTheReaderStaysUntil
 }
 
 }
+
+namespace {
+
+// The pictures the project ships for a person's `scan FILE` read as their README says.
+TEST_F(ScanCommandTest, TheShippedSamplePicturesRead)
+{
+    const std::string samples = std::string(QV_TEST_FIXTURES) + "/../../samples/";
+    for (const char* name : { "waybill-qr.png", "ean13.png" }) {
+        service->startScan();
+        auto result = device->execute("scan " + samples + name);
+        EXPECT_TRUE(result.ok) << name << ": " << result.message;
+    }
+    EXPECT_EQ(texts, (std::vector<std::optional<std::string>> { "SF1234567890", "6901234567892" }));
+}
+
+}

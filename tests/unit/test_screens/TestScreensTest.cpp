@@ -108,7 +108,7 @@ TEST_F(TestScreensTest, TheMainScreenShowsFourPagesAndGoesBackToTheFirstAfterASe
     EXPECT_EQ(tab->index(), 0);
     EXPECT_EQ(tab->containner()->contentOffset().x, 0);
     shown = device->render();
-    EXPECT_NE(shown.find("TestNet\n━━━━━━\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("TestNet | ━━━━━━\n"), std::string::npos) << shown;
     // A page left in a cell under the one shown there now is not seen.
     EXPECT_NE(shown.find("TestNet page"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Test2 page"), std::string::npos) << shown;

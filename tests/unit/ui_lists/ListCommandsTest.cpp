@@ -52,23 +52,32 @@ struct ListCommandsTest : ListTest {
     std::shared_ptr<Device> device = Device::make();
 };
 
-TEST_F(ListCommandsTest, RowsListsTheRowsOnScreenAndRowTapsOneByNumberOrText)
+TEST_F(ListCommandsTest, RowsAreNumberedByTheirPlaceInTheListAndRowBringsOneWhollyIntoView)
 {
     std::string listed = run({ "rows" });
-    EXPECT_NE(listed.find("orderListTable:\n  [0] 0.0  row 0\n  [1] 0.1  row 1\n"), std::string::npos) << listed;
-    EXPECT_NE(listed.find("[10] 0.10  row 10\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("orderListTable: 30 rows, 11 on screen\n  [0] row 0\n  [1] row 1\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("[10] row 10\n"), std::string::npos) << listed;
     EXPECT_EQ(listed.find("row 11"), std::string::npos) << listed;
     EXPECT_EQ(device->render().find("row 11"), std::string::npos) << "an off-screen row is not drawn";
 
     EXPECT_EQ(run({ "row 3", "row row 7" }), "");
     EXPECT_EQ(screen->rows->selected, (std::vector<NSIndexPath> { { 0, 3 }, { 0, 7 } }));
     EXPECT_EQ(run({ "row row 25" }), "row row 25: no row shows 'row 25' on screen (try rows)");
-    EXPECT_EQ(run({ "row 11" }), "row 11: no row 11 on screen (try rows)");
-    // Digits past the listed rows are a text a row shows, as an order number is.
+    // Row 10 shows only in part: it is scrolled just far enough to show whole, then tapped.
     screen->rows->selected.clear();
-    EXPECT_EQ(run({ "scroll 440", "row 20", "row 2" }), "");
-    EXPECT_EQ(screen->rows->selected, (std::vector<NSIndexPath> { { 0, 20 }, { 0, 12 } }));
+    EXPECT_EQ(run({ "row 10" }), "");
+    EXPECT_EQ(screen->table->contentOffset().y, 11 * 44 - 480);
+    // A row off screen is brought into view; its number stays with it as the list moves.
+    EXPECT_EQ(run({ "row 25" }), "");
+    CGRect row25 = screen->table->rectForRowAtIndexPath({ 0, 25 });
+    EXPECT_GE(row25.y(), screen->table->contentOffset().y);
+    EXPECT_LE(row25.maxY(), screen->table->contentOffset().y + 480);
+    EXPECT_NE(run({ "rows" }).find("[25] row 25\n"), std::string::npos);
+    EXPECT_EQ(run({ "scroll top", "row 2" }), "");
+    EXPECT_EQ(screen->rows->selected, (std::vector<NSIndexPath> { { 0, 10 }, { 0, 25 }, { 0, 2 } }));
+    // A number that no list holds is a text a row shows, as an order number is.
     EXPECT_EQ(run({ "row 33" }), "row 33: no row 33 on screen (try rows)");
+    EXPECT_EQ(run({ "row 1.2" }), "row 1.2: no row 1.2 on screen (try rows)");
 }
 
 TEST_F(ListCommandsTest, ScrollMovesTheContentAndItsEndStartsLoadMore)
@@ -77,6 +86,7 @@ TEST_F(ListCommandsTest, ScrollMovesTheContentAndItsEndStartsLoadMore)
     EXPECT_EQ(screen->table->contentOffset().y, 440);
     EXPECT_EQ(run({ "scroll end", "expect 正在加载更多的数据…" }), "");
     EXPECT_EQ(screen->loads, 1);
+    EXPECT_EQ(run({ "scroll end" }), "already at the end of orderListTable\n");
     EXPECT_EQ(run({ "scroll top", "expect row 0" }), "");
     EXPECT_EQ(run({ "scroll soon" }), "scroll soon: usage: scroll <points | end | top> [list]");
     EXPECT_EQ(run({ "scroll 10 nowhere" }), "scroll 10 nowhere: 'nowhere' is not a list or scroll view on screen");
@@ -84,7 +94,7 @@ TEST_F(ListCommandsTest, ScrollMovesTheContentAndItsEndStartsLoadMore)
 
 TEST_F(ListCommandsTest, PullRefreshesInOneStepOrStepByStep)
 {
-    EXPECT_EQ(run({ "pull", "expect 正在刷新…" }), "");
+    EXPECT_EQ(run({ "pull", "expect 正在刷新…" }), "Pulled: refreshing\n");
     EXPECT_EQ(screen->refreshes, 1);
     refreshHeader(*screen->table)->endRefreshing();
     settle();
@@ -94,6 +104,12 @@ TEST_F(ListCommandsTest, PullRefreshesInOneStepOrStepByStep)
         "");
     EXPECT_EQ(screen->refreshes, 2);
     EXPECT_EQ(run({ "pull move 10" }), "pull move 10: no pull in progress (pull begin first)");
+    refreshHeader(*screen->table)->endRefreshing();
+    settle();
+
+    // Away from the top a pull first scrolls there, as a person would, and says so.
+    EXPECT_EQ(run({ "scroll 300", "pull" }), "Scrolled to the top, then pulled: refreshing\n");
+    EXPECT_EQ(screen->refreshes, 3);
 }
 
 } // namespace

@@ -61,6 +61,9 @@ public:
     void clearFaults();
     // Faults, recorded requests and the orders go back to the fixture's state; sessions stay.
     void reset();
+    // The update check offers this version from now on (a newer one than the application's makes
+    // it offer the download), until a reset brings back the fixture's.
+    void setOfferedVersion(const std::string& version);
 
     std::optional<nlohmann::json> lastRequest(const std::string& path) const;
     int requestCount(const std::string& path) const;

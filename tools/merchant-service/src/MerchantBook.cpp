@@ -396,6 +396,7 @@ bool MerchantBook::load(const json& fixture, std::string& error)
     }
     m_expressCompanies = *companies;
     m_update = fixture.value("update", json::object());
+    m_fixtureUpdate = m_update;
     if (!m_update.is_object()) {
         error = "\"update\" must be an object";
         return false;
@@ -404,8 +405,12 @@ bool MerchantBook::load(const json& fixture, std::string& error)
     return true;
 }
 
+void MerchantBook::setOfferedVersion(const std::string& version) { m_update["versionNo"] = version; }
+
 void MerchantBook::restoreOrders()
 {
+    if (m_fixtureUpdate.is_object())
+        m_update = m_fixtureUpdate;
     m_orders.clear();
     for (const auto& entry : m_fixtureOrders)
         m_orders.push_back(Order { integerAt(entry, "storeId"), entry });

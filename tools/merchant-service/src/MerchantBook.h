@@ -25,7 +25,10 @@ public:
     // Answers a well-formed envelope's head and body for the named interface.
     Reply answer(const std::string& interfaceName, const nlohmann::json& head, const nlohmann::json& body);
 
+    // The orders, and the version the update check offers, as the fixture has them.
     void restoreOrders();
+    // The version the update check offers (the fixture's `update.versionNo` until changed).
+    void setOfferedVersion(const std::string& version);
     std::string openSession(const std::string& sysUserName);
     const std::string& serverVersion() const { return m_serverVersion; }
 
@@ -89,6 +92,7 @@ private:
     std::map<std::int64_t, nlohmann::json> m_stores;
     nlohmann::json m_expressCompanies;
     nlohmann::json m_update;
+    nlohmann::json m_fixtureUpdate;
     std::string m_serverVersion;
     std::map<std::string, size_t> m_sessions; // token -> index in m_operators
 };

@@ -255,6 +255,13 @@ void MerchantService::clearFaults()
     m_state->faults.clear();
 }
 
+void MerchantService::setOfferedVersion(const std::string& version)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->book)
+        m_state->book->setOfferedVersion(version);
+}
+
 void MerchantService::reset()
 {
     std::lock_guard lock(m_state->mutex);
@@ -368,6 +375,17 @@ void MerchantService::State::install(httplib::Server& server)
         requestCounts.clear();
         if (book)
             book->restoreOrders();
+        sendJson(res, 200, { { "ok", true } });
+    });
+    server.Post("/__control/update", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+        json request = json::parse(controlBody(req, reader), nullptr, false);
+        if (!request.is_object() || !request.contains("versionNo") || !request["versionNo"].is_string()) {
+            sendJson(res, 400, errorBody(400, "an update needs {\"versionNo\": text}"));
+            return;
+        }
+        std::lock_guard lock(mutex);
+        if (book)
+            book->setOfferedVersion(request["versionNo"].get<std::string>());
         sendJson(res, 200, { { "ok", true } });
     });
     server.Get("/__control/last", [this](const httplib::Request& req, httplib::Response& res) {
