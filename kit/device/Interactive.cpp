@@ -309,6 +309,23 @@ private:
     std::uint64_t m_taken { 0 };
 };
 
+// The main queue runs here, on the main thread, until the person quits or the input ends; the
+// readers only post to it.
+void turnUntilDone(const Device& device, Session& session, const bool& inputEnded)
+{
+    auto& loop = RunLoop::main();
+    while (!device.quitRequested()) {
+        loop.runPending();
+        if (device.quitRequested())
+            break;
+        if (inputEnded) {
+            session.finish();
+            break;
+        }
+        loop.waitForWork(session.look());
+    }
+}
+
 }
 
 void Device::interrupt() { s_interrupted.store(true); }
@@ -342,16 +359,7 @@ int Device::runInteractive(std::istream& in, std::ostream& out)
         loop.post([&] { inputEnded = true; });
     });
 
-    while (!m_quit) {
-        loop.runPending();
-        if (m_quit)
-            break;
-        if (inputEnded) {
-            session.finish();
-            break;
-        }
-        loop.waitForWork(session.look());
-    }
+    turnUntilDone(*this, session, inputEnded);
     reader.join();
     out << std::flush;
     s_quitTyped = false;
@@ -457,16 +465,7 @@ int Device::runAtTerminal(int inputFd, int outputFd)
         }
     });
 
-    while (!m_quit) {
-        loop.runPending();
-        if (m_quit)
-            break;
-        if (inputEnded) {
-            session.finish();
-            break;
-        }
-        loop.waitForWork(session.look());
-    }
+    turnUntilDone(*this, session, inputEnded);
     char stop = 'q';
     [[maybe_unused]] auto written = ::write(wake[1], &stop, 1);
     reader.join();

@@ -1,12 +1,10 @@
-#include "KitTest.h"
+#include "LoggedKitTest.h"
 #include "HTTPTestServer.h"
 
 #include "foundation/RunLoop.h"
 #include "services/http/CurlSession.h"
 #include "services/http/HTTPDataClient.h"
 #include "services/http/NSURLError.h"
-#include "services/log/Log.h"
-#include "services/log/MemoryLogSink.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +14,7 @@ namespace {
 
 // Downloads (pictures and other files) through the plain GET: larger bounds than an API reply,
 // and redirects followed only where they cannot leak or downgrade.
-struct DownloadTest : KitTest {
-    void SetUp() override
-    {
-        KitTest::SetUp();
-        Log::addLogger(memory);
-    }
-    void TearDown() override
-    {
-        Log::removeLogger(memory);
-        KitTest::TearDown();
-    }
-
+struct DownloadTest : LoggedKitTest {
     HTTPReply get(const std::string& URL)
     {
         std::optional<HTTPReply> reply;
@@ -35,15 +22,9 @@ struct DownloadTest : KitTest {
         EXPECT_TRUE(RunLoop::main().waitUntil([&] { return reply.has_value(); }, 10.0)) << URL;
         return reply.value_or(HTTPReply {});
     }
-    bool logged(const std::string& text)
-    {
-        Log::flushLog();
-        return memory->containsText(text);
-    }
     std::string origin(const char* host) const { return std::string("http://") + host + ":" + std::to_string(server.port); }
 
     HTTPTestServer server;
-    std::shared_ptr<MemoryLogSink> memory = std::make_shared<MemoryLogSink>();
 };
 
 TEST(DownloadRedirects, FollowedOnlyWithinHttpsOrOnTheSameOrigin)

@@ -1,4 +1,4 @@
-#include "KitTest.h"
+#include "LoggedKitTest.h"
 #include "QvKit/Map/QvMapService.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UIDevice.h"
@@ -12,36 +12,13 @@
 
 namespace {
 
-struct QvMapServiceTest : KitTest {
-    void SetUp() override
-    {
-        KitTest::SetUp();
-        Log::addLogger(memory);
-    }
-    void TearDown() override
-    {
-        Log::removeLogger(memory);
-        KitTest::TearDown();
-    }
-
-    // The service's log so far, in order.
-    std::vector<std::string> logged()
-    {
-        EXPECT_TRUE(Log::flushLog());
-        std::vector<std::string> lines;
-        for (auto& message : memory->messages())
-            lines.push_back(message.message);
-        return lines;
-    }
-
+struct QvMapServiceTest : LoggedKitTest {
     std::shared_ptr<QvMapService> started()
     {
         auto service = QvMapService::make();
         service->initLocationService();
         return service;
     }
-
-    std::shared_ptr<MemoryLogSink> memory = std::make_shared<MemoryLogSink>();
 };
 
 TEST_F(QvMapServiceTest, TheFirstPositionIsLoggedAndItsAddressAskedForAndLogged)
@@ -56,7 +33,7 @@ TEST_F(QvMapServiceTest, TheFirstPositionIsLoggedAndItsAddressAskedForAndLogged)
     EXPECT_TRUE(service->isGeoCurrentCity());
     EXPECT_FALSE(service->locService()->isLocating());
     EXPECT_EQ(LocationSimulator::reverseGeoCodeRequests(), (std::vector { CLLocationCoordinate2DMake(39.9087, 116.3975) }));
-    EXPECT_EQ(logged(), (std::vector<std::string> { "didUpdateUserLocation lat 39.908700,long 116.397500", "反geo检索发送成功",
+    EXPECT_EQ(loggedLines(), (std::vector<std::string> { "didUpdateUserLocation lat 39.908700,long 116.397500", "反geo检索发送成功",
                             "北京市东城区东长安街1号", "北京市" }));
 }
 
@@ -81,7 +58,7 @@ TEST_F(QvMapServiceTest, APositionOutsideTheNorthEastAsksForTheAddressOfZeroZero
         RunLoop::main().runPending();
         EXPECT_EQ(LocationSimulator::reverseGeoCodeRequests(), (std::vector { CLLocationCoordinate2DMake(0, 0) }));
         EXPECT_TRUE(service->isGeoCurrentCity());
-        EXPECT_EQ(logged(), (std::vector<std::string> { c.line, "反geo检索发送成功" }));
+        EXPECT_EQ(loggedLines(), (std::vector<std::string> { c.line, "反geo检索发送成功" }));
     }
 }
 
@@ -89,7 +66,7 @@ TEST_F(QvMapServiceTest, ALaterUpdateLogsThePositionButAsksForNoAddress)
 {
     auto service = started();
     RunLoop::main().runPending();
-    EXPECT_TRUE(logged().empty()); // no fix yet: the service waits
+    EXPECT_TRUE(loggedLines().empty()); // no fix yet: the service waits
 
     LocationSimulator::setPosition(CLLocationCoordinate2DMake(31.2397, 121.4900));
     RunLoop::main().runPending();
@@ -99,7 +76,7 @@ TEST_F(QvMapServiceTest, ALaterUpdateLogsThePositionButAsksForNoAddress)
 
     EXPECT_EQ(LocationSimulator::reverseGeoCodeRequests().size(), 1u);
     EXPECT_FALSE(service->locService()->isLocating());
-    EXPECT_EQ(logged(), (std::vector<std::string> { "didUpdateUserLocation lat 31.239700,long 121.490000", "反geo检索发送成功",
+    EXPECT_EQ(loggedLines(), (std::vector<std::string> { "didUpdateUserLocation lat 31.239700,long 121.490000", "反geo检索发送成功",
                             "上海市黄浦区中山东一路1号", "上海市", "didUpdateUserLocation lat 22.543100,long 114.057900" }));
 }
 
@@ -115,7 +92,7 @@ TEST_F(QvMapServiceTest, ARefusedRequestIsLoggedAndNeverRepeated)
     service->startOnceLocation();
     RunLoop::main().runPending();
     EXPECT_TRUE(LocationSimulator::reverseGeoCodeRequests().empty());
-    EXPECT_EQ(logged(), (std::vector<std::string> { "didUpdateUserLocation lat 39.908700,long 116.397500", "反geo检索发送失败",
+    EXPECT_EQ(loggedLines(), (std::vector<std::string> { "didUpdateUserLocation lat 39.908700,long 116.397500", "反geo检索发送失败",
                             "didUpdateUserLocation lat 39.908700,long 116.397500" }));
 }
 
@@ -151,7 +128,7 @@ TEST_F(QvMapServiceTest, ALocatingFailureIsIgnored)
     RunLoop::main().runPending();
     EXPECT_EQ(CLLocationManager::authorizationStatus(), kCLAuthorizationStatusDenied); // a decision stays
     EXPECT_FALSE(service->isGeoCurrentCity());
-    EXPECT_TRUE(logged().empty());
+    EXPECT_TRUE(loggedLines().empty());
 }
 
 TEST_F(QvMapServiceTest, TheInstanceIsMadeAndStartedOnceForAllThreads)
