@@ -13,6 +13,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/UIDevice.h"
 #include "services/banner/StatusBarBanner.h"
+#include "services/push/RemoteNotificationService.h"
 #include "services/log/LogMacros.h"
 #include "ui/UIApplication.h"
 #include "ui/UINavigationController.h"
@@ -239,11 +240,13 @@ void AppDelegate::handlePushNotification(const nlohmann::json& userInfo, bool is
     // real one is malformed and goes no further.
     if (!jsonNestsWithinBound(userInfo)) {
         logVerbose("push payload nests deeper than {} levels and is dropped", kJsonNestingBound);
+        RemoteNotificationService::reportOutcome("dropped: it nests too deep");
         return;
     }
     logVerbose("get pushuserInfo(isLaunch={} - hasLogin={}):\n{}", isLaunch ? 1 : 0, m_modelSignin ? 1 : 0, printedPayload(userInfo));
     if (!userInfo.is_object()) {
         logVerbose("push payload is not a dictionary and is dropped");
+        RemoteNotificationService::reportOutcome("dropped: it is not a dictionary");
         return;
     }
     std::shared_ptr<NSObject> model;
@@ -267,7 +270,11 @@ void AppDelegate::doSavePushNotification(const std::shared_ptr<NSObject>& conten
     } else if (message || !std::dynamic_pointer_cast<QvModelPushMessage>(m_unhandlePushContent)) {
         // A general message always takes the slot; an order notification never displaces one.
         m_unhandlePushContent = content;
+    } else {
+        RemoteNotificationService::reportOutcome("not signed in, and a general message already waits for the sign-in: this one is not kept");
     }
+    if (m_unhandlePushContent == content)
+        RemoteNotificationService::reportOutcome("not signed in: kept until the sign-in");
     // Only general messages are kept, and a refused row changes nothing here.
     if (message)
         QvPersistence::instance()->savePushNotification(message);
@@ -294,6 +301,7 @@ void AppDelegate::doHandlePushNotification(const std::shared_ptr<NSObject>& cont
         const char* identifier = detailScreenForOrderType(notification->orderType());
         if (!identifier) {
             logVerbose("push order type {} opens no screen", notification->orderType());
+            RemoteNotificationService::reportOutcome("order type " + std::to_string(notification->orderType()) + " opens no screen");
             return;
         }
         auto storyboard = UIStoryboard::storyboardWithName("Order");

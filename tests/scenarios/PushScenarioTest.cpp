@@ -161,6 +161,35 @@ TEST_F(PushWhileRunning, TheDeviceAnswersTheRegistrationAndDeliversNotifications
     EXPECT_EQ(delegate->deviceToken(), "0AFF00") << "a refusal keeps the token";
 }
 
+TEST_F(PushWhileRunning, TheDevicesAnswerSaysWhatTheApplicationMadeOfTheNotification)
+{
+    struct Case {
+        const char* name;
+        bool signedIn;
+        std::string line;
+        std::string answer;
+    };
+    const Case cases[] = {
+        { "a message before the sign-in", false, "push active {\"aps\": {\"alert\": \"早到\"}, \"messageId\": 7}",
+            "delivered with the application active: not signed in: kept until the sign-in\n" },
+        { "an order notification behind a waiting message", false, "push active " + orderPayload("1506010000766", 1),
+            "delivered with the application active: not signed in, and a general message already waits for the sign-in: this one is not kept\n" },
+        { "an order type that has no screen", true, "push inactive " + orderPayload("1506010000766", 9),
+            "delivered with the application inactive: order type 9 opens no screen\n" },
+        { "a banner needs no words", true, "push active " + orderPayload("1506010000766", 1), "delivered with the application active\n" },
+    };
+    bool signedIn = false;
+    for (const auto& c : cases) {
+        if (c.signedIn && !signedIn) {
+            signIn("demo", "demo123");
+            signedIn = true;
+        }
+        auto result = device->execute(c.line);
+        EXPECT_TRUE(result.ok) << c.name;
+        EXPECT_EQ(result.message, c.answer) << c.name;
+    }
+}
+
 TEST_F(PushWhileRunning, MessagesBeforeTheFirstSignInAreStoredAndReplayedByTheHomePage)
 {
     run("push active {\"aps\": {\"alert\": \"早到的消息\"}, \"messageId\": \"123abc\", \"userId\": 42}");

@@ -92,7 +92,10 @@ const bool pushCommandsRegistered = [] {
                 return fail(error);
             if (!RemoteNotificationService::deliver(*payload, state->second))
                 return fail(notRegistered);
-            return ok("delivered with the application " + words[0] + "\n");
+            std::string answer = "delivered with the application " + words[0];
+            if (auto outcome = RemoteNotificationService::lastOutcome())
+                answer += ": " + *outcome;
+            return ok(answer + "\n");
         });
     Device::registerCommand("pushtoken", "pushtoken <HEX>: the push service answers the registration with that token", allowed,
         [](Device&, const std::vector<std::string>& words, const std::string&) {

@@ -29,11 +29,22 @@ bool RemoteNotificationService::failRegistration(const NSErrorPtr& error)
     return true;
 }
 
+std::optional<std::string>& deliveryOutcome()
+{
+    static std::optional<std::string> outcome;
+    return outcome;
+}
+
+void RemoteNotificationService::reportOutcome(const std::string& outcome) { deliveryOutcome() = outcome; }
+
+std::optional<std::string> RemoteNotificationService::lastOutcome() { return deliveryOutcome(); }
+
 bool RemoteNotificationService::deliver(const nlohmann::json& payload, UIApplicationState state)
 {
     auto application = UIApplication::sharedApplication();
     if (!payload.is_object() || !jsonNestsWithinBound(payload) || !isRegistered(*application))
         return false;
+    deliveryOutcome().reset();
     application->setApplicationState(state);
     if (auto delegate = application->delegate())
         delegate->didReceiveRemoteNotification(application, payload);

@@ -29,6 +29,12 @@ public:
     // for remote notifications, or when the payload is not a JSON object within the nesting bound.
     static bool deliver(const nlohmann::json& payload, UIApplicationState state);
 
+    // What the application made of the payload last delivered, in a few words, when it says so
+    // ("kept until sign-in", "order type 9 opens no screen"): whoever delivered it can tell the
+    // person. Each delivery starts with none.
+    static void reportOutcome(const std::string& outcome);
+    static std::optional<std::string> lastOutcome();
+
     // The launch options of an application started by tapping the notification.
     static nlohmann::json launchOptionsWithNotification(const nlohmann::json& payload);
 
