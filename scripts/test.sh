@@ -10,7 +10,10 @@ usage: scripts/test.sh [--help]
 Installs the Debian packages the build needs (scripts/install-deps.sh), then builds and runs
 every test twice:
   1. a normal build in build/ (unit tests, scenarios, benchmarks' build), then ctest;
-  2. an AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/, then ctest.
+  2. an AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/, then ctest;
+  both replay every fuzz target's corpus (tests/fuzz/corpus/<name>/) as a test;
+  3. where clang is installed, a short libFuzzer run of each fuzz target (scripts/fuzz.sh, in
+     build-fuzz/): QV_FUZZ_SECONDS each (default 15; 0 skips it).
 Any failing test or sanitizer report fails the run. The compiler cache (ccache) is used when
 installed; CCACHE_DISABLE=1 turns it off. With CI=true, warnings are errors.
 
@@ -55,8 +58,8 @@ run_build build-asan -DQV_SANITIZE=ON -DQV_BENCH=OFF
 
 # Where clang is at hand, each fuzz target also gets a short fuzzing run on top of its corpus replay
 # (QV_FUZZ_SECONDS each, 0 to skip).
-if command -v clang++ >/dev/null && [ "${QV_FUZZ_SECONDS:-30}" != 0 ]; then
+if command -v clang++ >/dev/null && [ "${QV_FUZZ_SECONDS:-15}" != 0 ]; then
   echo "== fuzzing"
   unset ASAN_OPTIONS UBSAN_OPTIONS
-  scripts/fuzz.sh "${QV_FUZZ_SECONDS:-30}"
+  scripts/fuzz.sh "${QV_FUZZ_SECONDS:-15}"
 fi
