@@ -416,11 +416,15 @@ int Device::runAtTerminal(int inputFd, int outputFd)
                 char key = 0;
                 if (::read(wake[0], &key, 1) == 1 && key == 'q')
                     return;
-                if (key == 'c')
+                if (key == 'c') {
+                    // Ctrl-C takes away what was typed so far, also keys typed ahead of a
+                    // running command that have not made a line yet.
+                    typedAhead.clear();
                     loop.post([] {
                         if (!s_commandRunning.load())
                             LineEditor::discardLine();
                     });
+                }
                 continue;
             }
             if (!(watched[0].revents & POLLIN)) {

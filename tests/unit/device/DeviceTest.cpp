@@ -620,6 +620,8 @@ TEST_F(DeviceTest, AtATerminalTabCompletesCommandNamesAndWhatTheScreenShows)
         terminal.waitFor("[ibName: 王小明]");
         terminal.type("tap Gre\t\r");
         terminal.waitFor("Hello 王小明");
+        // The screen is drawn while the tap runs; the prompt comes back once it has ended.
+        terminal.waitFor("> ", terminal.seen().find("Hello 王小明"));
         // Ctrl-C at the prompt takes the half-typed line away.
         terminal.type("abc");
         terminal.waitFor("abc");
