@@ -264,6 +264,7 @@ void AppDelegate::handlePushNotification(const nlohmann::json& userInfo, bool is
 void AppDelegate::doSavePushNotification(const std::shared_ptr<NSObject>& content, bool isLaunch)
 {
     auto message = std::dynamic_pointer_cast<QvModelPushMessage>(content);
+    const bool replacing = m_unhandlePushContent != nullptr;
     if (isLaunch) {
         m_hasLaunchPushContent = true;
         m_unhandlePushContent = content;
@@ -274,7 +275,8 @@ void AppDelegate::doSavePushNotification(const std::shared_ptr<NSObject>& conten
         RemoteNotificationService::reportOutcome("not signed in, and a general message already waits for the sign-in: this one is not kept");
     }
     if (m_unhandlePushContent == content)
-        RemoteNotificationService::reportOutcome("not signed in: kept until the sign-in");
+        RemoteNotificationService::reportOutcome(replacing ? "not signed in: kept until the sign-in, in place of the one kept before (only one is kept)"
+                                                           : "not signed in: kept until the sign-in");
     // Only general messages are kept, and a refused row changes nothing here.
     if (message)
         QvPersistence::instance()->savePushNotification(message);

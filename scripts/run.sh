@@ -18,7 +18,8 @@ for ((i = 0; i < ${#args[@]}; i++)); do
   if [ "${args[$i]}" = "--script" ] && [ $((i + 1)) -lt ${#args[@]} ]; then
     script_file=${args[$((i + 1))]}
     [ "${script_file#/}" = "$script_file" ] && [ "$script_file" != "-" ] && script_file="$caller/$script_file"
-    if [ "$script_file" != "-" ] && [ ! -r "$script_file" ]; then
+    # A folder, a pipe or a device is no script: the application would wait on it or read nothing.
+    if [ "$script_file" != "-" ] && { [ ! -f "$script_file" ] || [ ! -r "$script_file" ]; }; then
       echo "cannot read the script ${args[$((i + 1))]}" >&2
       exit 2
     fi

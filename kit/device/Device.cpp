@@ -20,7 +20,12 @@
 #include <iostream>
 #include <sstream>
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -106,12 +111,30 @@ std::ostream& personErrors(std::optional<int> fd = std::nullopt)
 
 // The log never runs between the screens: the process's stderr (the console logger, NSLog, and
 // anything else written there) goes to a file of its own; the device's messages keep the
-// person's stderr.
-bool sendLogToFile(const std::string& path)
+// person's stderr. The log holds customers' names, phones and addresses: the file is the
+// operator's alone (0600 when made), and no link planted where it goes is followed. The file
+// named with --log is emptied; the one the device names itself is always a new one.
+bool sendLogToFile(const std::string& path, bool named)
 {
-    int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    constexpr int kWriting = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
+    int file = -1;
+    std::string chosen = path;
+    if (named) {
+        file = ::open(path.c_str(), kWriting | O_CREAT | O_TRUNC, 0600);
+    } else {
+        // A file left by an earlier process of the same number is not taken over.
+        const auto dot = path.rfind(".log");
+        for (int attempt = 1; attempt <= 100 && file < 0; ++attempt) {
+            chosen = attempt == 1 || dot == std::string::npos ? path : path.substr(0, dot) + "-" + std::to_string(attempt) + ".log";
+            file = ::open(chosen.c_str(), kWriting | O_CREAT | O_EXCL, 0600);
+            if (file < 0 && errno != EEXIST)
+                break;
+        }
+    }
     if (file < 0) {
-        std::cerr << "cannot write the log file " << path << std::endl;
+        const int error = errno;
+        std::cerr << "cannot write the log file " << chosen << ": "
+                  << (error == ELOOP ? "it is a symbolic link" : error == EEXIST ? "it exists already" : std::strerror(error)) << std::endl;
         return false;
     }
     int person = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
@@ -119,8 +142,67 @@ bool sendLogToFile(const std::string& path)
         personErrors(person);
     ::dup2(file, STDERR_FILENO);
     ::close(file);
-    std::cout << "the application's log goes to " << path << std::endl;
+    std::cout << "the application's log goes to " << chosen << std::endl;
     return true;
+}
+
+const char* const kNotARegularFileReason = "it is not a regular file";
+
+// Where a folder's file would go can be written: the file, or else the folder that would hold it.
+std::optional<std::string> unwritableFile(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return "it is a folder";
+        return ::access(path.c_str(), W_OK) == 0 ? std::nullopt : std::optional<std::string>(std::strerror(errno));
+    }
+    if (errno != ENOENT)
+        return std::strerror(errno);
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return "no such folder " + folder;
+    return ::access(folder.c_str(), W_OK) == 0 ? std::nullopt : std::optional<std::string>("the folder " + folder + " cannot be written");
+}
+
+// A version as the platform gives one: numbers joined by dots.
+bool isSystemVersion(const std::string& text)
+{
+    bool digit = false;
+    for (char c : text) {
+        if (c == '.' && !digit)
+            return false;
+        digit = c != '.';
+        if (digit && !std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return digit;
+}
+
+// Why an option cannot be used as given; absent when every one can.
+std::optional<std::string> optionProblem(const Device::Options& options)
+{
+    if (options.script && *options.script != "-") {
+        if (auto problem = DeviceCommands::unreadableFile(*options.script))
+            return "cannot read the script " + *options.script + ": " + *problem + (*problem == kNotARegularFileReason ? " (--script - reads standard input)" : "");
+    }
+    if (options.launchPush) {
+        if (auto problem = DeviceCommands::unreadableFile(*options.launchPush))
+            return "cannot read the push payload " + *options.launchPush + " (--launch-push): " + *problem;
+    }
+    if (options.home) {
+        struct stat status {};
+        if (::stat(options.home->c_str(), &status) == 0 && !S_ISDIR(status.st_mode))
+            return "--home " + *options.home + ": it is not a folder";
+    }
+    if (options.stats) {
+        if (auto problem = unwritableFile(*options.stats))
+            return "cannot write the figures to " + *options.stats + " (--stats): " + *problem;
+    }
+    if (options.systemVersion && !isSystemVersion(*options.systemVersion))
+        return "--system-version " + *options.systemVersion + ": a version is numbers joined by dots (7.1, 8.0.2)";
+    return std::nullopt;
 }
 
 const char* usage = "usage: qvmerchant [--home DIR] [--resources DIR] [--model NAME] [--system-version V]\n"
@@ -130,6 +212,26 @@ const char* usage = "usage: qvmerchant [--home DIR] [--resources DIR] [--model N
 }
 
 namespace DeviceCommands {
+
+std::optional<std::string> unreadableFile(const std::string& path)
+{
+    // Without blocking: a pipe with no writer would hold the run before its first screen.
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        const int error = errno;
+        return error == ENOENT ? "no such file" : error == EISDIR ? "it is a folder" : std::string(std::strerror(error));
+    }
+    struct stat status {};
+    const bool known = ::fstat(file, &status) == 0;
+    ::close(file);
+    if (!known)
+        return std::string(std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
+        return "it is a folder";
+    if (!S_ISREG(status.st_mode))
+        return kNotARegularFileReason;
+    return std::nullopt;
+}
 
 std::pair<std::string, std::string> targetAndText(const std::string& rest)
 {
@@ -218,16 +320,16 @@ std::optional<int> Device::prepare(int argc, char** argv)
             return 2;
         }
     }
-    // Before the application launches: a script that cannot be read ends the run here.
-    if (options.script && *options.script != "-" && !std::ifstream(*options.script)) {
-        std::cerr << "cannot read the script " << *options.script << std::endl;
+    // Before the application launches, an option that names a file it cannot use ends the run.
+    if (auto problem = optionProblem(options)) {
+        std::cerr << *problem << std::endl;
         return 2;
     }
     // With a script, or at a terminal, the log would land among the screens.
     auto log = options.log;
     if (!log && (options.script || isatty(STDERR_FILENO)))
         log = NSTemporaryDirectory() + "qvmerchant-" + std::to_string(getpid()) + ".log";
-    if (log && !sendLogToFile(*log))
+    if (log && !sendLogToFile(*log, options.log.has_value()))
         return 2;
     apply(options);
     return std::nullopt;
@@ -272,6 +374,9 @@ std::shared_ptr<UIView> Device::findView(const std::string& target) const
         if ((*it)->visibleText() == target)
             return *it;
     }
+    // A text with spaces may come in quotes, as completion offers it.
+    if (target.size() > 2 && target.front() == '"' && target.back() == '"')
+        return findView(target.substr(1, target.size() - 2));
     return nullptr;
 }
 
@@ -370,25 +475,33 @@ int Device::run()
             return runInteractive(std::cin, std::cout);
         if (*m_options.script == "-")
             return runScript(std::cin, std::cout, personErrors());
-        std::ifstream file(*m_options.script);
-        if (!file) {
-            personErrors() << "cannot read the script " << *m_options.script << std::endl;
+        std::ifstream file;
+        auto problem = DeviceCommands::unreadableFile(*m_options.script);
+        if (!problem) {
+            file.open(*m_options.script);
+            if (!file)
+                problem = std::strerror(errno);
+        }
+        if (problem) {
+            personErrors() << "cannot read the script " << *m_options.script << ": " << *problem << std::endl;
             return 2;
         }
         return runScript(file, std::cout, personErrors());
     }();
-    if (m_options.stats)
-        writeStats(*m_options.stats);
+    if (m_options.stats && !writeStats(*m_options.stats) && status == 0)
+        return 2;
     return status;
 }
 
-void Device::writeStats(const std::string& path) const
+bool Device::writeStats(const std::string& path) const
 {
     // The work the application's own main-queue tasks did (replies, timers, posts); the device's
     // drawing and command parsing are not part of it.
     const auto stats = RunLoop::main().stats();
     std::ofstream out(path);
     out << "tasks " << stats.taskCount << "\nlongest_task_ms " << stats.longestTaskSeconds * 1000.0 << "\n";
+    out.flush();
     if (!out)
         personErrors() << "cannot write the figures to " << path << std::endl;
+    return static_cast<bool>(out);
 }

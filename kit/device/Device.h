@@ -100,7 +100,7 @@ protected:
     Device() = default;
 
 private:
-    void writeStats(const std::string& path) const;
+    bool writeStats(const std::string& path) const;
     // What completes the word being typed: command names first, then what the screen shows;
     // absent where a file name is wanted.
     std::optional<std::vector<std::string>> completionsFor(bool first, const std::string& line) const;

@@ -11,20 +11,85 @@
 #include "ui/UIWindow.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <set>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 #include <sstream>
 
 namespace {
 
-void collect(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UIView>>& out)
+bool coversWhatLiesBeneath(const UIView& view)
 {
-    if (view->isHidden() || view->alpha() <= 0.01 || ScreenRenderer::isCoveredBySibling(*view))
+    auto background = view.backgroundColor();
+    return !view.isHidden() && view.alpha() >= 1 && background && background->alpha >= 1;
+}
+
+// Which of the view's subviews a later sibling of the same frame, shown and opaque, covers: one
+// pass from the front over the siblings, so that a list of thousands of rows is not walked once
+// for each of its rows.
+std::vector<bool> coveredSubviews(const UIView& parent)
+{
+    const auto& subviews = parent.subviews();
+    std::vector<bool> covered(subviews.size(), false);
+    if (subviews.size() < 2)
+        return covered;
+    std::set<std::array<CGFloat, 4>> opaqueFrames;
+    for (size_t i = subviews.size(); i-- > 0;) {
+        const UIView& view = *subviews[i];
+        const CGRect frame = view.frame();
+        const std::array<CGFloat, 4> key { frame.x(), frame.y(), frame.width(), frame.height() };
+        // A frame that is not a number equals none, as CGRect's own comparison has it.
+        if (std::any_of(key.begin(), key.end(), [](CGFloat value) { return std::isnan(value); }))
+            continue;
+        covered[i] = opaqueFrames.count(key) > 0;
+        if (coversWhatLiesBeneath(view))
+            opaqueFrames.insert(key);
+    }
+    return covered;
+}
+
+void collectUncovered(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UIView>>& out)
+{
+    if (view->isHidden() || view->alpha() <= 0.01)
         return;
     // A view scrolled out of a clipping ancestor is not drawn; what lies inside it may still be.
     if (view->isVisibleInTree())
         out.push_back(view);
-    for (auto& child : view->subviews())
-        collect(child, out);
+    const auto covered = coveredSubviews(*view);
+    const auto& children = view->subviews();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (!covered[i])
+            collectUncovered(children[i], out);
+    }
+}
+
+void collect(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UIView>>& out)
+{
+    if (!ScreenRenderer::isCoveredBySibling(*view))
+        collectUncovered(view, out);
+}
+
+// What a row shows, once the row itself is known not to be covered.
+std::string uncoveredCellText(const std::shared_ptr<UIView>& view)
+{
+    std::string line;
+    if (!view->isVisibleInTree())
+        return line;
+    line = view->screenDescription();
+    const auto covered = coveredSubviews(*view);
+    const auto& children = view->subviews();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (covered[i])
+            continue;
+        std::string inner = uncoveredCellText(children[i]);
+        if (!inner.empty())
+            line += (line.empty() ? "" : " | ") + inner;
+    }
+    return line;
 }
 
 // The screen presented over the window's root, front-most, whose view covers the window.
@@ -51,13 +116,14 @@ bool isListRow(const UIView& view)
     return dynamic_cast<const UITableViewCell*>(&view) || dynamic_cast<const UICollectionViewCell*>(&view);
 }
 
-// The lines of the view and what it holds; a row of a list is one line.
-void drawTree(const std::shared_ptr<UIView>& view, std::ostream& out)
+// The lines of the view and what it holds, the view known not to be covered; a row of a list is
+// one line.
+void drawUncovered(const std::shared_ptr<UIView>& view, std::ostream& out)
 {
-    if (view->isHidden() || view->alpha() <= 0.01 || ScreenRenderer::isCoveredBySibling(*view))
+    if (view->isHidden() || view->alpha() <= 0.01)
         return;
     if (isListRow(*view)) {
-        std::string line = ScreenRenderer::cellText(view);
+        std::string line = uncoveredCellText(view);
         if (!line.empty())
             out << line << "\n";
         return;
@@ -67,8 +133,18 @@ void drawTree(const std::shared_ptr<UIView>& view, std::ostream& out)
         if (!line.empty())
             out << line << "\n";
     }
-    for (auto& child : view->subviews())
-        drawTree(child, out);
+    const auto covered = coveredSubviews(*view);
+    const auto& children = view->subviews();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (!covered[i])
+            drawUncovered(children[i], out);
+    }
+}
+
+void drawTree(const std::shared_ptr<UIView>& view, std::ostream& out)
+{
+    if (!ScreenRenderer::isCoveredBySibling(*view))
+        drawUncovered(view, out);
 }
 
 // The title view of the bar the window shows, if any: it lies outside the window's view tree.
@@ -114,6 +190,25 @@ std::string navigationBar(const std::shared_ptr<UIWindow>& window)
 
 namespace ScreenRenderer {
 
+std::size_t displayWidth(std::string_view text)
+{
+    std::size_t width = 0;
+    for (int32_t i = 0, length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX)); i < length;) {
+        UChar32 code = 0;
+        U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), i, length, code);
+        if (code < 0) {
+            ++width; // a byte that is not UTF-8 shows as one replacement
+            continue;
+        }
+        const auto category = u_charType(code);
+        if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK || category == U_FORMAT_CHAR || code == 0x200B)
+            continue;
+        const auto eastAsian = u_getIntPropertyValue(code, UCHAR_EAST_ASIAN_WIDTH);
+        width += eastAsian == U_EA_WIDE || eastAsian == U_EA_FULLWIDTH ? 2 : 1;
+    }
+    return width;
+}
+
 std::string printable(const std::string& text)
 {
     static const char* hex = "0123456789ABCDEF";
@@ -129,13 +224,31 @@ std::string printable(const std::string& text)
         for (int shift = 12; shift >= 0; shift -= 4)
             out += hex[(code >> shift) & 0xF];
     };
+    // The display column the next character lands in, for a tab's stop.
+    std::size_t column = 0;
+    std::size_t lineStart = 0;
+    auto columnSince = [&](std::size_t from) {
+        column += displayWidth(std::string_view(out).substr(from));
+        return out.size();
+    };
     for (size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {
-            if ((byte < 0x20 && byte != '\n') || byte == 0x7F)
+            if (byte == '\t') {
+                lineStart = columnSince(lineStart);
+                const std::size_t spaces = kTabWidth - column % kTabWidth;
+                out.append(spaces, ' ');
+                column += spaces;
+                lineStart = out.size();
+            } else if (byte == '\n') {
+                out += '\n';
+                column = 0;
+                lineStart = out.size();
+            } else if (byte < 0x20 || byte == 0x7F) {
                 escapeByte(byte);
-            else
+            } else {
                 out += static_cast<char>(byte);
+            }
             ++i;
             continue;
         }
@@ -180,16 +293,9 @@ bool awaitsTitle(const std::shared_ptr<UIWindow>& window)
 
 std::string cellText(const std::shared_ptr<UIView>& view)
 {
-    std::string text;
-    if (!view->isVisibleInTree() || isCoveredBySibling(*view))
-        return text;
-    std::string line = view->screenDescription();
-    for (auto& child : view->subviews()) {
-        std::string inner = cellText(child);
-        if (!inner.empty())
-            line += (line.empty() ? "" : " | ") + inner;
-    }
-    return line;
+    if (isCoveredBySibling(*view))
+        return {};
+    return uncoveredCellText(view);
 }
 
 bool isCoveredBySibling(const UIView& view)
@@ -202,9 +308,7 @@ bool isCoveredBySibling(const UIView& view)
     if (it == siblings.end())
         return false;
     for (++it; it != siblings.end(); ++it) {
-        const UIView& over = **it;
-        auto background = over.backgroundColor();
-        if (!over.isHidden() && over.alpha() >= 1 && background && background->alpha >= 1 && over.frame() == view.frame())
+        if (coversWhatLiesBeneath(**it) && (*it)->frame() == view.frame())
             return true;
     }
     return false;
@@ -235,11 +339,17 @@ std::string render(const std::shared_ptr<UIWindow>& window)
     if (!alerts.empty()) {
         auto& alert = alerts.back();
         out << "┌ alert: " << alert->title().value_or("") << "\n";
-        // Each line of the message inside the frame.
-        if (alert->message()) {
-            std::istringstream lines(*alert->message());
-            for (std::string line; std::getline(lines, line);)
-                out << "│ " << line << "\n";
+        // Each line of the message inside the frame, an empty last one too: a message that ends
+        // with a line break is told apart from one that does not.
+        if (alert->message() && !alert->message()->empty()) {
+            const std::string& message = *alert->message();
+            for (std::size_t start = 0;;) {
+                const auto end = message.find('\n', start);
+                out << "│ " << message.substr(start, end - start) << "\n";
+                if (end == std::string::npos)
+                    break;
+                start = end + 1;
+            }
         }
         for (long i = 0; i < alert->numberOfButtons(); ++i)
             out << "│ [" << i << "] " << alert->buttonTitleAtIndex(i).value_or("") << "\n";

@@ -5,11 +5,16 @@
 #include "ui/UITextInputMode.h"
 #include "ui/UIWindow.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace DeviceCommands {
 
 namespace {
+
+// The keyboards the phone offers here: one that composes Chinese (pinyin), one that does not.
+const std::string kKeyboardLanguages[] { "zh-Hans", "en-US" };
 
 Device::Result keyboard(const std::vector<std::string>& words)
 {
@@ -31,10 +36,15 @@ Device::Result keyboard(const std::vector<std::string>& words)
     }
     // "keyboard zh-Hans" as well: the language was once the command's only word.
     bool named = words.size() == 2 && words[0] == "language";
-    if (!named && (words.size() != 1 || words[0] == "show" || words[0] == "language"))
+    bool bare = words.size() == 1 && std::find(std::begin(kKeyboardLanguages), std::end(kKeyboardLanguages), words[0]) != std::end(kKeyboardLanguages);
+    if (!named && !bare)
         return fail(usage);
-    UITextInputMode::currentInputMode()->setPrimaryLanguage(words.back());
-    return ok();
+    if (std::find(std::begin(kKeyboardLanguages), std::end(kKeyboardLanguages), words.back()) == std::end(kKeyboardLanguages))
+        return fail("keyboard language <language>: the keyboards are zh-Hans (composes Chinese) and en-US");
+    auto mode = UITextInputMode::currentInputMode();
+    const bool changed = mode->primaryLanguage() != words.back();
+    mode->setPrimaryLanguage(words.back());
+    return ok("the keyboard's language is " + words.back() + (changed ? "" : " already") + "\n");
 }
 
 Device::Result state(const std::vector<std::string>& words)

@@ -4,7 +4,7 @@
 //   rows                       lists the rows and cells on screen, numbered by their place in
 //                              their list (3, or section and row 1.3 in a list of sections)
 //   row 3 | row 待发货订单       brings row 3 wholly into view and taps it, or the first row on
-//                              screen that shows the text
+//   row "2015-06" | row text 1 screen that shows the text; a number no list holds is refused
 //   pull                       scrolls to the top when it is not there, pulls past the refresh
 //                              header and lets go
 //   pull begin / pull move 40 / pull release    the same, step by step
@@ -195,6 +195,8 @@ void scrollRowIntoView(const ShownList& list, const NSIndexPath& path)
     }
 }
 
+const char* const kRowUsage = "usage: row <number | section.row | \"text\" | text <text>>";
+
 Device::Result tapListed(const ShownList& list, const NSIndexPath& path, const std::string& which)
 {
     scrollRowIntoView(list, path);
@@ -203,32 +205,85 @@ Device::Result tapListed(const ShownList& list, const NSIndexPath& path, const s
         return fail("row " + which + " could not be brought into view");
     if (auto refusal = DeviceCommands::tapRefusal(cell))
         return fail("row " + which + " cannot be tapped: " + *refusal);
+    const std::string text = cellText(cell);
     if (!deliverTap(cell))
         return fail("row " + which + " does not respond to a tap");
-    return ok();
+    // Said whatever follows: a tap on a row that opens nothing (a product of a detail screen)
+    // changes nothing a person sees, but for the row's highlight fading on a timer.
+    return ok("tapped row " + which + (text.empty() ? "" : ": " + text) + "\n");
 }
 
+// Whether the word is written as a number: digits, with a minus or a section's dot.
+bool looksLikeRowNumber(const std::string& text)
+{
+    size_t at = text.empty() || text[0] != '-' ? 0 : 1;
+    bool digits = false, dot = false;
+    for (; at < text.size(); ++at) {
+        if (text[at] == '.' && digits && !dot) {
+            dot = true;
+            digits = false;
+        } else if (std::isdigit(static_cast<unsigned char>(text[at]))) {
+            digits = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+// The numbers the lists on screen hold, for a number none holds.
+std::string rowRanges(const std::vector<ShownList>& lists)
+{
+    std::string ranges;
+    for (auto& list : lists) {
+        std::string part;
+        for (long section = 0; section < list.sections(); ++section) {
+            const long count = list.rowsIn(section);
+            if (count == 0)
+                continue;
+            const std::string prefix = list.sections() > 1 ? std::to_string(section) + "." : "";
+            part += (part.empty() ? "" : ", ") + prefix + "0" + (count > 1 ? " to " + prefix + std::to_string(count - 1) : "");
+        }
+        ranges += (ranges.empty() ? "" : "; ") + listName(*list.view) + ": " + (part.empty() ? "no rows" : part);
+    }
+    return ranges;
+}
+
+Device::Result tapRowShowing(const std::vector<ShownList>& lists, const std::string& text)
+{
+    if (text.empty())
+        return fail("usage: row text <text>");
+    for (auto& list : lists) {
+        for (auto& row : list.shownRows()) {
+            if (row.text.find(text) != std::string::npos)
+                return tapListed(list, row.indexPath, list.number(row.indexPath));
+        }
+    }
+    return fail("no row on screen shows '" + text + "' (try rows)");
+}
+
+// A number names a row by its place; a text in quotes, or after the word "text", is looked for in
+// what the rows show (an order number, a date); any other word is looked for too.
 Device::Result tapRow(const std::string& which)
 {
     if (which.empty())
-        return fail("usage: row <number | section.row | text>");
+        return fail(kRowUsage);
     auto lists = listsOnScreen();
-    // A number no list on screen holds is a text the rows show (an order number).
+    if (lists.empty())
+        return fail("no list on screen");
+    if (which.size() >= 2 && which.front() == '"' && which.back() == '"')
+        return tapRowShowing(lists, which.substr(1, which.size() - 2));
+    if (which.rfind("text ", 0) == 0)
+        return tapRowShowing(lists, which.substr(5));
+    if (!looksLikeRowNumber(which))
+        return tapRowShowing(lists, which);
     if (auto path = parseRowNumber(which)) {
         for (auto& list : lists) {
             if (list.contains(*path) && (which.find('.') != std::string::npos || list.sections() == 1))
                 return tapListed(list, *path, which);
         }
     }
-    for (auto& list : lists) {
-        for (auto& row : list.shownRows()) {
-            if (row.text.find(which) != std::string::npos)
-                return tapListed(list, row.indexPath, list.number(row.indexPath));
-        }
-    }
-    if (lists.empty())
-        return fail("no list on screen");
-    return fail("no row " + (parseRowNumber(which) ? which : "shows '" + which + "'") + " on screen (try rows)");
+    return fail("no list on screen holds row " + which + " (" + rowRanges(lists) + "); row text " + which + " looks for the text");
 }
 
 bool scrollsHorizontally(const UIScrollView& scrollView)
@@ -360,8 +415,12 @@ Device::Result scroll(Device& device, const std::vector<std::string>& words)
 
 const bool listCommandsRegistered = [] {
     Device::registerCommand("rows", "rows: lists the rows and cells of the lists on screen, numbered by their place in their list, for `row`",
-        Device::WhileAlertOpen::Allowed, [](Device&, auto&, auto&) { return listRows(); });
-    Device::registerCommand("row", "row <number | section.row | text>: brings the row of that number in `rows` wholly into view and taps it, or the first row on screen showing the text (a number no list holds counts as text)",
+        Device::WhileAlertOpen::Allowed, [](Device&, auto& words, auto&) {
+            if (!words.empty())
+                return fail("usage: rows (it takes no words)");
+            return listRows();
+        });
+    Device::registerCommand("row", "row <number | section.row | \"text\" | text <text>>: brings the row of that number in `rows` wholly into view and taps it, or the first row on screen showing the text (a number no list holds is refused; put a text that is a number in quotes)",
         [](Device&, auto&, const std::string& rest) { return tapRow(rest); });
     Device::registerCommand("pull",
         "pull [list]: pulls the content down past its refresh header and lets go; "

@@ -20,16 +20,22 @@ using DeviceCommands::ok;
 // The most a notification payload carries on the phone's push service.
 constexpr std::size_t kLargestPayload = 4096;
 
-// A payload given inline (JSON text) or as a file; a file is read only as far as a payload can
-// go, so that a endless one (/dev/zero) is refused at once.
+// A payload given inline (JSON text) or as a regular file, read only as far as a payload can go;
+// a pipe, a device or a folder is refused before anything is read from it.
 std::optional<nlohmann::json> readPayload(const std::string& source, std::string& error)
 {
     std::string text = source;
     const bool inlineJSON = !source.empty() && (source.front() == '{' || source.front() == '[');
     if (!inlineJSON) {
-        std::ifstream file(source, std::ios::binary);
-        if (!file) {
-            error = "cannot read the push payload file '" + source + "'";
+        std::ifstream file;
+        auto problem = DeviceCommands::unreadableFile(source);
+        if (!problem) {
+            file.open(source, std::ios::binary);
+            if (!file)
+                problem = "it cannot be opened";
+        }
+        if (problem) {
+            error = "cannot read the push payload file '" + source + "': " + *problem;
             return std::nullopt;
         }
         text.assign(kLargestPayload + 1, '\0');

@@ -1,6 +1,7 @@
 #include "device/commands/Commands.h"
 
 #include "foundation/RunLoop.h"
+#include "services/scan/BarcodeReaderViewController.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIEventDelivery.h"
@@ -30,6 +31,14 @@ Device::Result tap(Device& device, const std::string& target)
 Device::Result back()
 {
     auto window = UIApplication::sharedApplication()->keyWindow();
+    // A screen presented over the others has no back button; the bar lies under it.
+    auto root = window ? window->rootViewController() : nullptr;
+    for (auto presented = root ? root->presentedViewController() : nullptr; presented; presented = presented->presentedViewController()) {
+        if (std::dynamic_pointer_cast<BarcodeReaderViewController>(presented))
+            return fail("the barcode reader is shown and has no back button: leave it with scan cancel");
+        if (presented->isViewLoaded() && presented->view()->superview() == window && !presented->view()->isHidden())
+            return fail("a screen is presented over the others and has no back button");
+    }
     auto navigation = window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
     if (!navigation || navigation->viewControllers().size() < 2)
         return fail("there is no screen to go back to");
@@ -63,7 +72,11 @@ void registerTouchCommands()
 {
     Device::registerCommand("tap", "tap <outlet | #tag | shown text>",
         [](Device& d, auto&, const std::string& rest) { return tap(d, rest); });
-    Device::registerCommand("back", "back: the navigation bar's back button", [](Device&, auto&, auto&) { return back(); });
+    Device::registerCommand("back", "back: the navigation bar's back button", [](Device&, auto& words, auto&) {
+        if (!words.empty())
+            return fail("usage: back (it takes no words)");
+        return back();
+    });
     // Answering the alert is what may be done while it is open.
     Device::registerCommand("alert", "alert <button index | button title>", Device::WhileAlertOpen::Allowed,
         [](Device&, auto&, const std::string& rest) { return answerAlert(rest); });

@@ -10,6 +10,7 @@
 #include "foundation/UIKeyboardNotifications.h"
 #include "services/http/ModelHttpClient.h"
 #include "services/hud/Hud.h"
+#include "services/scan/BarcodeReaderViewController.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIButton.h"
@@ -30,6 +31,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -37,7 +39,10 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -270,6 +275,9 @@ TEST_F(DeviceTest, FailingLineEndsTheScriptNamingTheLine)
              { "# a comment\nexpect Goodbye\n", "line 2: expect Goodbye: the screen does not show 'Goodbye'" },
              { "wait soon\n", "line 1: wait soon: usage: wait <seconds> (a number from 0 to 86400)" },
              { "back\n", "line 1: back: there is no screen to go back to" },
+             // Meaningless words fail the line rather than pass unnoticed.
+             { "expect\n", "line 1: expect: usage: expect <text>" },
+             { "show\nkeyboard dance\n", "line 2: keyboard dance: usage: keyboard show <height> | keyboard hide | keyboard language <language>" },
          }) {
         errors.str("");
         EXPECT_EQ(script(c.script), 1) << c.script;
@@ -387,6 +395,19 @@ TEST_F(DeviceTest, EveryCommandAnswers)
              { "state background", true, "the application is already background\n" },
              { "state active", true, "the application is now active (it was background)\n" },
              { "location none", true, "the position is now unknown\n" },
+             { "expect Hello", true, "the screen shows 'Hello'\n" },
+             { "absent Goodbye", true, "the screen does not show 'Goodbye'\n" },
+             { "expect", false, "usage: expect <text>" },
+             { "absent", false, "usage: absent <text>" },
+             { "show me", false, "usage: show (it takes no words)" },
+             { "rows please", false, "usage: rows (it takes no words)" },
+             { "back now", false, "usage: back (it takes no words)" },
+             { "keyboard dance", false, "usage: keyboard show <height> | keyboard hide | keyboard language <language>" },
+             { "keyboard language fr", false, "keyboard language <language>: the keyboards are zh-Hans (composes Chinese) and en-US" },
+             { "keyboard fr", false, "usage: keyboard show <height> | keyboard hide | keyboard language <language>" },
+             { "keyboard language zh-Hans", true, "the keyboard's language is zh-Hans\n" },
+             { "keyboard zh-Hans", true, "the keyboard's language is zh-Hans already\n" },
+             { "keyboard language en-US", true, "the keyboard's language is en-US\n" },
          }) {
         auto result = device->execute(c.line);
         EXPECT_EQ(result.ok, c.ok) << c.line;
@@ -399,18 +420,30 @@ TEST_F(DeviceTest, EveryCommandAnswers)
     EXPECT_NE(screen.str().find("> (done; nothing on screen changed)\n"), std::string::npos) << screen.str();
 }
 
-TEST_F(DeviceTest, APushPayloadFileIsReadOnlyAsFarAsANotificationCanGo)
+TEST_F(DeviceTest, APushPayloadFileIsReadOnlyAsFarAsANotificationCanGoAndOnlyFromARegularFile)
 {
-    const std::string large = NSHomeDirectory() + "/large.json";
+    const std::string home = NSHomeDirectory();
+    const std::string large = home + "/large.json";
     std::ofstream(large) << "{\"aps\": {\"alert\": \"" << std::string(5000, 'x') << "\"}}";
-    for (const std::string& file : { std::string("/dev/zero"), large }) {
-        const auto began = std::chrono::steady_clock::now();
-        auto result = device->execute("push active " + file);
-        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2)) << file;
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.message, "the push payload '" + file + "' is larger than a notification may be (4096 bytes)");
+    // A pipe nobody writes to would block a reader for ever.
+    const std::string pipe = home + "/payload.fifo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    for (const auto& c : std::vector<Case> {
+             { large, "the push payload '" + large + "' is larger than a notification may be (4096 bytes)" },
+             { "/dev/zero", "cannot read the push payload file '/dev/zero': it is not a regular file" },
+             { pipe, "cannot read the push payload file '" + pipe + "': it is not a regular file" },
+             { home, "cannot read the push payload file '" + home + "': it is a folder" },
+             { "/no/such.json", "cannot read the push payload file '/no/such.json': no such file" },
+         }) {
+        auto result = device->execute("push active " + c.file);
+        EXPECT_FALSE(result.ok) << c.file;
+        EXPECT_EQ(result.message, c.message);
     }
-    EXPECT_EQ(device->execute("push active /no/such.json").message, "cannot read the push payload file '/no/such.json'");
+    ::unlink(pipe.c_str());
 }
 
 TEST_F(DeviceTest, OneCommandDrawsOneScreenOnceItHasSettled)
@@ -513,7 +546,10 @@ TEST(ScreenText, ControlAndDirectionCharactersShowAsEscapes)
     for (auto c : std::vector<Case> {
              { "天河店 A-1\n", "天河店 A-1\n" },
              { "\x1b[2Jcleared", "\\x1B[2Jcleared" },
-             { std::string("a\0b\tc\rd\x7f", 8), "a\\x00b\\x09c\\x0Dd\\x7F" },
+             { std::string("a\0b\tc\rd\x7f", 8), "a\\x00b  c\\x0Dd\\x7F" },
+             // A tab reaches the next stop of 8 columns, a Chinese character taking two.
+             { "下单人：孙丽\t13931570217", "下单人：孙丽    13931570217" },
+             { "a\tb\tc\nabcdefgh\ti\n\tj", "a       b       c\nabcdefgh        i\n        j" },
              { "\xc2\x9b" "6n", "\\u009B6n" },
              { "abc\xe2\x80\xae" "def", "abc\\u202Edef" },
              { "\xe2\x81\xa6x\xe2\x81\xa9 \xe2\x80\x8f \xd8\x9c", "\\u2066x\\u2069 \\u200F \\u061C" },
@@ -532,6 +568,21 @@ TEST_F(DeviceTest, TheScreenShowsAServersControlCharactersAsEscapesAndAnAlertFra
     EXPECT_NE(screen.find("\\x1B[2J\\u202E门店"), std::string::npos) << screen;
     EXPECT_EQ(screen.find('\x1b'), std::string::npos) << screen;
     EXPECT_NE(screen.find("│ 第一行\n│ 第二行\n"), std::string::npos) << screen;
+    // A message that ends with a line break (an update offer without notes) keeps its empty line.
+    alert->tapButtonAtIndex(0);
+    UIAlertView::initWithTitle("提示", "发现新版本V2.1，是否下载更新？\n", nullptr, std::nullopt, { "确定" })->show();
+    const std::string offer = device->render();
+    EXPECT_NE(offer.find("│ 发现新版本V2.1，是否下载更新？\n│ \n│ [0] 确定\n"), std::string::npos) << offer;
+}
+
+TEST_F(DeviceTest, BackWhileTheBarcodeReaderIsShownSaysHowToLeaveIt)
+{
+    demo->navigationController()->pushViewController(UIViewController::make<UIViewController>(), false);
+    demo->navigationController()->presentViewController(UIViewController::make<BarcodeReaderViewController>(), false);
+    auto result = device->execute("back");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "the barcode reader is shown and has no back button: leave it with scan cancel");
+    EXPECT_EQ(demo->navigationController()->viewControllers().size(), 2u) << "the screen under the reader stays";
 }
 
 // A person at a real terminal (a pseudo-terminal here): the line editor's side.
@@ -667,23 +718,133 @@ TEST_F(DeviceTest, AQuitOrAnInterruptionEndsARunningWaitAtOnce)
     RunLoop::main().setVirtualClock(true);
 }
 
-TEST(DeviceStart, AScriptThatCannotBeReadFailsBeforeAnythingStarts)
+// A folder of real files for the start's options: a script, a payload, a pipe, a folder, a link.
+struct DeviceStart : KitTest {
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        char pattern[] = "/tmp/qv-device-start-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        std::ofstream(folder + "/script.txt") << "show\nquit\n";
+        std::ofstream(folder + "/payload.json") << "{\"aps\": {\"alert\": \"新订单\"}}";
+        std::ofstream(folder + "/precious.txt") << "not the log";
+        ASSERT_EQ(::mkfifo((folder + "/pipe").c_str(), 0600), 0);
+        ASSERT_EQ(::mkdir((folder + "/sub").c_str(), 0700), 0);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder);
+        KitTest::TearDown();
+    }
+
+    static std::vector<char*> arguments(std::vector<std::string>& words)
+    {
+        std::vector<char*> argv;
+        for (auto& word : words)
+            argv.push_back(word.data());
+        return argv;
+    }
+
+    // The start in a process of its own, since a start that goes on sends this process's stderr
+    // to the log: its status (0 when the application would launch) and what it printed.
+    std::pair<int, std::string> startElsewhere(std::vector<std::string> words, const std::string& temporaryFolder)
+    {
+        const std::string printed = folder + "/printed.txt";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int out = ::open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(out, STDERR_FILENO);
+            ::setenv("TMPDIR", temporaryFolder.c_str(), 1);
+            // What an earlier process of this number left where the log would go.
+            ::symlink((folder + "/precious.txt").c_str(), (temporaryFolder + "/qvmerchant-" + std::to_string(::getpid()) + ".log").c_str());
+            auto argv = arguments(words);
+            auto status = Device::make()->prepare(static_cast<int>(argv.size()), argv.data());
+            std::cout.flush();
+            ::_exit(status.value_or(0));
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        std::ifstream in(printed);
+        std::stringstream text;
+        text << in.rdbuf();
+        return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str() };
+    }
+
+    std::string folder;
+};
+
+TEST_F(DeviceStart, AnOptionNamingAFileItCannotUseStopsTheRunBeforeAnythingStarts)
 {
-    auto device = Device::make();
-    std::string home = NSHomeDirectory();
-    std::vector<std::string> words { "qvmerchant", "--home", "/elsewhere", "--script", "/no/such/script.txt" };
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    auto status = device->prepare(static_cast<int>(argv.size()), argv.data());
-    std::string said = testing::internal::GetCapturedStdout();
-    std::string complaint = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, std::optional<int>(2));
-    EXPECT_EQ(complaint, "cannot read the script /no/such/script.txt\n");
-    EXPECT_EQ(said, "");
-    EXPECT_EQ(NSHomeDirectory(), home);
+    const std::string home = NSHomeDirectory();
+    ASSERT_EQ(::symlink((folder + "/precious.txt").c_str(), (folder + "/planted.log").c_str()), 0);
+    struct Case {
+        std::vector<std::string> words;
+        std::string complaint;
+    };
+    const std::string f = folder;
+    for (auto c : std::vector<Case> {
+             { { "--script", "/no/such/script.txt" }, "cannot read the script /no/such/script.txt: no such file" },
+             { { "--script", f + "/sub" }, "cannot read the script " + f + "/sub: it is a folder" },
+             { { "--script", f + "/pipe" }, "cannot read the script " + f + "/pipe: it is not a regular file (--script - reads standard input)" },
+             { { "--launch-push", f + "/none.json" }, "cannot read the push payload " + f + "/none.json (--launch-push): no such file" },
+             { { "--launch-push", f + "/sub" }, "cannot read the push payload " + f + "/sub (--launch-push): it is a folder" },
+             { { "--launch-push", f + "/pipe" }, "cannot read the push payload " + f + "/pipe (--launch-push): it is not a regular file" },
+             { { "--home", f + "/script.txt" }, "--home " + f + "/script.txt: it is not a folder" },
+             { { "--stats", f + "/no/stats.txt" }, "cannot write the figures to " + f + "/no/stats.txt (--stats): no such folder " + f + "/no" },
+             { { "--stats", f + "/sub" }, "cannot write the figures to " + f + "/sub (--stats): it is a folder" },
+             { { "--system-version", "abc" }, "--system-version abc: a version is numbers joined by dots (7.1, 8.0.2)" },
+             { { "--system-version", "7..1" }, "--system-version 7..1: a version is numbers joined by dots (7.1, 8.0.2)" },
+             { { "--log", f + "/planted.log" }, "cannot write the log file " + f + "/planted.log: it is a symbolic link" },
+         }) {
+        std::vector<std::string> words { "qvmerchant", "--home", f + "/elsewhere" };
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        auto argv = arguments(words);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        auto status = Device::make()->prepare(static_cast<int>(argv.size()), argv.data());
+        std::string said = testing::internal::GetCapturedStdout();
+        std::string complaint = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, std::optional<int>(2)) << c.complaint;
+        EXPECT_EQ(complaint, c.complaint + "\n");
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(NSHomeDirectory(), home);
+    }
+    std::ifstream kept(folder + "/precious.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not the log");
+}
+
+TEST_F(DeviceStart, TheLogFileIsTheOperatorsAloneAndNoPlantedLinkIsFollowed)
+{
+    auto modeOf = [](const std::string& path) {
+        struct stat status {};
+        return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0u;
+    };
+    // The file the device names itself: a link planted at its name is passed over for a new file.
+    const std::string temporary = folder + "/sub";
+    auto [status, printed] = startElsewhere({ "qvmerchant", "--home", folder + "/home", "--script", folder + "/script.txt" }, temporary);
+    EXPECT_EQ(status, 0) << printed;
+    const std::string prefix = "the application's log goes to " + temporary + "/qvmerchant-";
+    ASSERT_EQ(printed.rfind(prefix, 0), 0u) << printed;
+    const std::string said = "the application's log goes to ";
+    const std::string logFile = printed.substr(said.size(), printed.find('\n') - said.size());
+    EXPECT_NE(logFile.find("-2.log"), std::string::npos) << logFile;
+    EXPECT_EQ(modeOf(logFile), 0600u) << logFile;
+
+    // A file named with --log: made 0600; a link there is refused, its target untouched.
+    const std::string named = folder + "/named.log";
+    std::tie(status, printed) = startElsewhere({ "qvmerchant", "--home", folder + "/home", "--log", named, "--script", folder + "/script.txt" }, temporary);
+    EXPECT_EQ(status, 0) << printed;
+    EXPECT_EQ(printed, "the application's log goes to " + named + "\n");
+    EXPECT_EQ(modeOf(named), 0600u);
+    ::unlink(named.c_str());
+    ASSERT_EQ(::symlink((folder + "/precious.txt").c_str(), named.c_str()), 0);
+    std::tie(status, printed) = startElsewhere({ "qvmerchant", "--log", named }, temporary);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(printed, "cannot write the log file " + named + ": it is a symbolic link\n");
+    std::ifstream kept(folder + "/precious.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not the log");
 }
 
 }
