@@ -172,6 +172,8 @@ TEST_F(PushWhileRunning, TheDevicesAnswerSaysWhatTheApplicationMadeOfTheNotifica
     const Case cases[] = {
         { "a message before the sign-in", false, "push active {\"aps\": {\"alert\": \"早到\"}, \"messageId\": 7}",
             "delivered with the application active: not signed in: kept until the sign-in\n" },
+        { "a second message before the sign-in", false, "push active {\"aps\": {\"alert\": \"又一条\"}, \"messageId\": 8}",
+            "delivered with the application active: not signed in: kept until the sign-in, in place of the one kept before (only one is kept)\n" },
         { "an order notification behind a waiting message", false, "push active " + orderPayload("1506010000766", 1),
             "delivered with the application active: not signed in, and a general message already waits for the sign-in: this one is not kept\n" },
         { "an order type that has no screen", true, "push inactive " + orderPayload("1506010000766", 9),

@@ -273,8 +273,8 @@ Device::Result tapRow(const std::string& which)
         return fail("no list on screen");
     if (which.size() >= 2 && which.front() == '"' && which.back() == '"')
         return tapRowShowing(lists, which.substr(1, which.size() - 2));
-    if (which.rfind("text ", 0) == 0)
-        return tapRowShowing(lists, which.substr(5));
+    if (which == "text" || which.rfind("text ", 0) == 0)
+        return tapRowShowing(lists, which == "text" ? std::string {} : which.substr(5));
     if (!looksLikeRowNumber(which))
         return tapRowShowing(lists, which);
     if (auto path = parseRowNumber(which)) {

@@ -35,7 +35,8 @@ struct ListCommandsTest : ListTest {
         ListTest::SetUp();
         window->setRootViewController(UINavigationController::initWithRootViewController(screen));
     }
-    // Runs the lines; the first that fails ends the run with its message.
+    // Runs the lines; the first that fails ends the run with its message. What the list commands
+    // answered is returned; the checks' own answers ("the screen shows ...") are left out.
     std::string run(const std::vector<std::string>& lines)
     {
         std::string shown;
@@ -43,7 +44,8 @@ struct ListCommandsTest : ListTest {
             auto result = device->execute(line);
             if (!result.ok)
                 return line + ": " + result.message;
-            shown += result.message;
+            if (line.rfind("expect ", 0) != 0 && line.rfind("absent ", 0) != 0)
+                shown += result.message;
         }
         return shown;
     }
@@ -60,24 +62,39 @@ TEST_F(ListCommandsTest, RowsAreNumberedByTheirPlaceInTheListAndRowBringsOneWhol
     EXPECT_EQ(listed.find("row 11"), std::string::npos) << listed;
     EXPECT_EQ(device->render().find("row 11"), std::string::npos) << "an off-screen row is not drawn";
 
-    EXPECT_EQ(run({ "row 3", "row row 7" }), "");
+    EXPECT_EQ(run({ "row 3", "row row 7" }), "tapped row 3: row 3\ntapped row 7: row 7\n");
     EXPECT_EQ(screen->rows->selected, (std::vector<NSIndexPath> { { 0, 3 }, { 0, 7 } }));
-    EXPECT_EQ(run({ "row row 25" }), "row row 25: no row shows 'row 25' on screen (try rows)");
+    EXPECT_EQ(run({ "row row 25" }), "row row 25: no row on screen shows 'row 25' (try rows)");
     // Row 10 shows only in part: it is scrolled just far enough to show whole, then tapped.
     screen->rows->selected.clear();
-    EXPECT_EQ(run({ "row 10" }), "");
+    EXPECT_EQ(run({ "row 10" }), "tapped row 10: row 10\n");
     EXPECT_EQ(screen->table->contentOffset().y, 11 * 44 - 480);
     // A row off screen is brought into view; its number stays with it as the list moves.
-    EXPECT_EQ(run({ "row 25" }), "");
+    EXPECT_EQ(run({ "row 25" }), "tapped row 25: row 25\n");
     CGRect row25 = screen->table->rectForRowAtIndexPath({ 0, 25 });
     EXPECT_GE(row25.y(), screen->table->contentOffset().y);
     EXPECT_LE(row25.maxY(), screen->table->contentOffset().y + 480);
     EXPECT_NE(run({ "rows" }).find("[25] row 25\n"), std::string::npos);
-    EXPECT_EQ(run({ "scroll top", "row 2" }), "");
+    EXPECT_EQ(run({ "scroll top", "row 2" }), "tapped row 2: row 2\n");
     EXPECT_EQ(screen->rows->selected, (std::vector<NSIndexPath> { { 0, 10 }, { 0, 25 }, { 0, 2 } }));
-    // A number that no list holds is a text a row shows, as an order number is.
-    EXPECT_EQ(run({ "row 33" }), "row 33: no row 33 on screen (try rows)");
-    EXPECT_EQ(run({ "row 1.2" }), "row 1.2: no row 1.2 on screen (try rows)");
+}
+
+TEST_F(ListCommandsTest, ANumberNoListHoldsIsRefusedAndATextThatIsANumberIsAskedForAsText)
+{
+    // A number names a row by its place, never a text that holds it (a date holds "-1").
+    for (auto [line, answer] : std::vector<std::pair<std::string, std::string>> {
+             { "row -1", "row -1: no list on screen holds row -1 (orderListTable: 0 to 29); row text -1 looks for the text" },
+             { "row 33", "row 33: no list on screen holds row 33 (orderListTable: 0 to 29); row text 33 looks for the text" },
+             { "row 1.2", "row 1.2: no list on screen holds row 1.2 (orderListTable: 0 to 29); row text 1.2 looks for the text" },
+             { "row", "row: usage: row <number | section.row | \"text\" | text <text>>" },
+             { "row text", "row text: usage: row text <text>" },
+         }) {
+        EXPECT_EQ(run({ line }), answer);
+    }
+    EXPECT_TRUE(screen->rows->selected.empty());
+    // Quoted, or after the word "text", the number is looked for in what the rows show.
+    EXPECT_EQ(run({ "row \"w 2\"", "row text 1" }), "tapped row 2: row 2\ntapped row 1: row 1\n");
+    EXPECT_EQ(screen->rows->selected, (std::vector<NSIndexPath> { { 0, 2 }, { 0, 1 } }));
 }
 
 TEST_F(ListCommandsTest, ScrollMovesTheContentAndItsEndStartsLoadMore)
