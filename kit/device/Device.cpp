@@ -148,7 +148,8 @@ bool sendLogToFile(const std::string& path, bool named)
 
 const char* const kNotARegularFileReason = "it is not a regular file";
 
-// Where a folder's file would go can be written: the file, or else the folder that would hold it.
+// Why the file cannot be written: a folder is in its place, or the file, or else the folder that
+// would hold it, cannot be written; absent when it can.
 std::optional<std::string> unwritableFile(const std::string& path)
 {
     struct stat status {};

@@ -289,6 +289,9 @@ TEST_F(DeviceTest, TypesIntoFieldsAndTapsControlsByOutletTitleOrTag)
 {
     EXPECT_EQ(script("type ibName Ann Lee\ntap Greet\nexpect Hello Ann Lee\n"), 0) << errors.str();
     EXPECT_EQ(demo->greetings, 1);
+    // A shown text may come in quotes, as completion offers a text with spaces.
+    EXPECT_EQ(script("tap \"Greet\"\n"), 0) << errors.str();
+    EXPECT_EQ(demo->greetings, 2);
     EXPECT_EQ(script("clear ibName\nexpect [ibName: (name)]\n"), 0) << errors.str();
 }
 
