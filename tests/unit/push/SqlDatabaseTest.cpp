@@ -15,7 +15,7 @@ class SqlDatabaseTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        path = std::filesystem::path(NSTemporaryDirectory()) / ("fmdb-" + std::to_string(::getpid()) + ".db");
+        path = std::filesystem::path(NSTemporaryDirectory()) / ("sql-database-test-" + std::to_string(::getpid()) + ".db");
         std::filesystem::remove(path);
         db = SqlDatabase::databaseWithPath(path.string());
     }
