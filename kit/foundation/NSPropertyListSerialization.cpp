@@ -187,14 +187,14 @@ bool binaryListIsBoundedTree(const std::string& data)
     return true;
 }
 
-// Whether the XML list's elements nest no deeper than the reader's bound, counted without
-// recursion before the library (which recurses per element) reads it. Comments, character
-// data, declarations and quoted attribute values are stepped over, so that no "</dict>" hidden
-// in them lowers the count. The list's own <plist> element and a leaf's element add two levels
-// to its containers'.
-bool xmlListIsShallow(const std::string& data)
+// Whether the XML list's elements nest no deeper than `bound`, counted without recursion.
+// Comments, character data, declarations and quoted attribute values are stepped over, so that
+// no "</dict>" hidden in them lowers the count. Which quotes hide a '>' and whether brackets in
+// a declaration do is the library's own reading, not known here: the caller measures under each
+// reading and takes the deepest.
+bool xmlDepthWithin(const std::string& data, std::size_t bound, bool doubleQuotes, bool singleQuotes,
+    bool bracketsInDeclarations)
 {
-    constexpr std::size_t kMaxElementDepth = kMaxDepth + 3;
     std::size_t depth = 0;
     std::size_t i = 0;
     const std::size_t size = data.size();
@@ -222,12 +222,11 @@ bool xmlListIsShallow(const std::string& data)
             continue;
         }
         if (data.compare(i, 2, "<!") == 0) {
-            // A declaration, with an internal subset in brackets when it has one.
             int brackets = 0;
             for (i += 2; i < size; ++i) {
-                if (data[i] == '[')
+                if (bracketsInDeclarations && data[i] == '[')
                     ++brackets;
-                else if (data[i] == ']' && brackets > 0)
+                else if (bracketsInDeclarations && data[i] == ']' && brackets > 0)
                     --brackets;
                 else if (data[i] == '>' && brackets == 0)
                     break;
@@ -243,7 +242,7 @@ bool xmlListIsShallow(const std::string& data)
             if (quote) {
                 if (c == quote)
                     quote = 0;
-            } else if (c == '"' || c == '\'') {
+            } else if ((c == '"' && doubleQuotes) || (c == '\'' && singleQuotes)) {
                 quote = c;
             } else if (c == '>') {
                 break;
@@ -254,10 +253,21 @@ bool xmlListIsShallow(const std::string& data)
         if (closing) {
             if (depth > 0)
                 --depth;
-        } else if (data[end - 1] != '/' && ++depth > kMaxElementDepth) {
+        } else if (data[end - 1] != '/' && ++depth > bound) {
             return false;
         }
         i = end + 1;
+    }
+    return true;
+}
+
+// The list's own <plist> element and a leaf's element add two levels to its containers'.
+bool xmlListIsShallow(const std::string& data)
+{
+    constexpr std::size_t kMaxElementDepth = kMaxDepth + 3;
+    for (int reading = 0; reading < 8; ++reading) {
+        if (!xmlDepthWithin(data, kMaxElementDepth, reading & 1, reading & 2, reading & 4))
+            return false;
     }
     return true;
 }

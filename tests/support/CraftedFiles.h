@@ -49,15 +49,26 @@ inline std::string binaryArrayChain(std::size_t count, unsigned fanOut = 1, bool
     return out;
 }
 
+// `unit` `times` over, made by doubling (a million appends one by one are slow unoptimised).
+inline std::string repeatedText(const std::string& unit, std::size_t times)
+{
+    std::string out;
+    out.reserve(unit.size() * times);
+    std::string block = unit;
+    for (std::size_t left = times; left > 0; left >>= 1) {
+        if (left & 1)
+            out += block;
+        if (left > 1)
+            block += block;
+    }
+    return out;
+}
+
 // An XML list whose root array holds arrays `depth` deep.
 inline std::string xmlArrayNest(std::size_t depth)
 {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
-    for (std::size_t i = 0; i < depth; ++i)
-        out += "<array>";
-    for (std::size_t i = 0; i < depth; ++i)
-        out += "</array>";
-    return out + "</plist>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + repeatedText("<array>", depth)
+        + repeatedText("</array>", depth) + "</plist>\n";
 }
 
 // What is put at a path instead of the file the application wrote.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <unistd.h>
@@ -27,43 +28,45 @@ std::string hostileFileText(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string hostileRepeat(const std::string& text, std::size_t times)
+// `head`, `unit` a million times, `tail`: deep enough that the library's reader, were it given
+// the list, would overflow the stack.
+std::string hostileMillionDeep(const std::string& head, const std::string& unit, const std::string& tail)
 {
-    std::string out;
-    out.reserve(text.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        out += text;
-    return out;
+    return head + crafted::repeatedText(unit, 1000000) + tail;
 }
 
 TEST(HostileLocalFileTest, ListsBeyondTheDepthBoundOrSharingContainersAreRefusedBeforeTheyAreParsed)
 {
     struct Case {
         const char* name;
-        std::string bytes;
+        std::function<std::string()> bytes; // made when its case runs: some are tens of MB
         bool read;
     };
     const Case cases[] = {
-        { "binary, 257 arrays: the deepest at the bound", crafted::binaryArrayChain(257), true },
-        { "binary, 258 arrays: one beyond", crafted::binaryArrayChain(258), false },
+        { "binary, 257 arrays: the deepest at the bound", [] { return crafted::binaryArrayChain(257); }, true },
+        { "binary, 258 arrays: one beyond", [] { return crafted::binaryArrayChain(258); }, false },
         // Overflowed the reader's stack at every start while it was the keychain's store.
-        { "binary, 100,000 deep (900 KB)", crafted::binaryArrayChain(100000), false },
+        { "binary, 100,000 deep (900 KB)", [] { return crafted::binaryArrayChain(100000); }, false },
         // 131 bytes that the reader copied into 2^22 arrays (1.25 GB).
-        { "binary, 23 arrays each holding the next twice", crafted::binaryArrayChain(23, 2), false },
-        { "binary, an array holding its holder", crafted::binaryArrayChain(3, 1, true), false },
-        { "XML, 256 deep", crafted::xmlArrayNest(256), true },
-        { "XML, 300 deep", crafted::xmlArrayNest(300), false },
-        { "XML, 1,000,000 deep (15 MB)", crafted::xmlArrayNest(1000000), false },
-        // Closing tags in comments and quoted '/>' count for nothing: were they counted, the
-        // reader would get the million levels.
-        { "XML, 1,000,000 deep with a closing tag in a comment at each level",
-            "<plist>" + hostileRepeat("<array><!-- </array> -->", 1000000) + "</plist>", false },
-        { "XML, 1,000,000 deep with each opening tag seeming to close itself",
-            "<plist>" + hostileRepeat("<array a='/>'>", 1000000) + "</plist>", false },
+        { "binary, 23 arrays each holding the next twice", [] { return crafted::binaryArrayChain(23, 2); }, false },
+        { "binary, an array holding its holder", [] { return crafted::binaryArrayChain(3, 1, true); }, false },
+        { "XML, 256 deep", [] { return crafted::xmlArrayNest(256); }, true },
+        { "XML, 300 deep", [] { return crafted::xmlArrayNest(300); }, false },
+        { "XML, 1,000,000 deep (15 MB)", [] { return crafted::xmlArrayNest(1000000); }, false },
+        // Closing tags in comments and quoted '/>' count for nothing, and whichever reading of
+        // quotes and declarations the library has, the levels it would see are counted.
+        { "XML, a closing tag in a comment at each level",
+            [] { return hostileMillionDeep("<plist>", "<array><!-- </array> -->", "</plist>"); }, false },
+        { "XML, each opening tag seeming to close itself",
+            [] { return hostileMillionDeep("<plist>", "<array a='/>'>", "</plist>"); }, false },
+        { "XML, the levels inside what one reading takes for a quoted attribute",
+            [] { return hostileMillionDeep("<plist><array a='>", "<array>", "'></plist>"); }, false },
+        { "XML, the levels inside what one reading takes for a declaration",
+            [] { return hostileMillionDeep("<!DOCTYPE plist [ >", "<array>", " ]><plist></plist>"); }, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto plist = NSPropertyListSerialization::propertyListWithData(c.bytes);
+        auto plist = NSPropertyListSerialization::propertyListWithData(c.bytes());
         EXPECT_EQ(plist.has_value(), c.read);
         if (plist) {
             EXPECT_TRUE(plist->is_array());
