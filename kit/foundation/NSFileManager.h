@@ -23,9 +23,10 @@ public:
     bool createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories,
         std::optional<mode_t> permissions = std::nullopt, NSErrorPtr* error = nullptr) const;
 
-    // The whole file, or empty when it can't be read. Only a regular file of at most `maxLength`
-    // bytes is read (a link to one is followed); anything else (a device, a FIFO, a folder, a
-    // larger or sparse file) is refused without blocking and without reading it, with a log line.
+    // The whole file, or empty when it can't be read (a missing file or a folder, silently).
+    // Only a regular file of at most `maxLength` bytes is read (a link to one is followed);
+    // anything else (a device, a FIFO, a larger file, sparse or not) is refused with a log line,
+    // without blocking and without reading it.
     std::optional<std::string> contentsAtPath(const std::string& path, std::size_t maxLength = kDefaultFileReadLimit) const;
     // The bound of a read that states none: above a picture's bound and a cached reply's.
     static constexpr std::size_t kDefaultFileReadLimit = 64u << 20;
