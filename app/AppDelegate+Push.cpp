@@ -179,7 +179,7 @@ std::shared_ptr<QvModelPushMessage> messageFromPayload(const nlohmann::json& pay
     model->setMessageId(NSNumber(readInteger(payload, "messageId")));
     model->setMessageTitle(readAlert(payload));
     model->setMessageType(NSNumber(readInteger(payload, "messageType")));
-    model->setUserId(readText(payload, "userId"));
+    model->setUserId(readValue(payload, "userId"));
     model->setExpireTime(readValue(payload, "expireTime"));
     return model;
 }

@@ -74,7 +74,10 @@ const std::vector<std::string>& QvHomePageSearchViewController::searchHistory()
         auto path = historyFilePath();
         if (!sysUserIdText())
             logVerbose("search history of an operator without a sysUserId goes to {}", path);
-        m_history = NSKeyedUnarchiver::unarchiveObjectWithFile<QvHomePageSearchModel>(path);
+        // Read only as a regular file within its bound: a device or a FIFO in its place is
+        // refused at once (logged) rather than read without end or waited on.
+        if (auto bytes = NSFileManager::defaultManager().contentsAtPath(path, kMaxHistoryFileLength))
+            m_history = NSKeyedUnarchiver::unarchiveObjectWithData<QvHomePageSearchModel>(*bytes);
         // An unreadable file counts as no history; the next change writes a readable one over it.
         if (!m_history && NSFileManager::defaultManager().fileExistsAtPath(path))
             logVerbose("search history file {} is not a readable history; starting empty", path);

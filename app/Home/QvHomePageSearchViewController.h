@@ -10,6 +10,7 @@
 #include "ui/UITableView.h"
 #include "ui/UIViewController.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ public:
     static std::string historyFilePath();
     static constexpr const char* kNoUserFileName = "unknown.ols";
     static constexpr std::uint64_t kMaxSearchLength = 32;
+    // A history file longer than this is not read (logged) and counts as no history.
+    static constexpr std::size_t kMaxHistoryFileLength = 4u << 20;
 
 protected:
     friend class UIViewController;

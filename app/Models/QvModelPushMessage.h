@@ -32,8 +32,8 @@ class QvModelPushMessage : public QvModelBase {
     const Text& messageSenderName() const { return m_messageSenderName; }
     const Text& messageContent() const { return m_messageContent; }
     const Text& ctimeStr() const { return m_ctimeStr; }
-    const Text& userId() const { return m_userId; }
-    void setUserId(Text value) { m_userId = std::move(value); }
+    const Value& userId() const { return m_userId; }
+    void setUserId(Value value) { m_userId = std::move(value); }
     const Value& expireTime() const { return m_expireTime; }
     void setExpireTime(Value value) { m_expireTime = std::move(value); }
     const Number& ctimeLong() const { return m_ctimeLong; }
@@ -51,7 +51,7 @@ private:
     Text m_messageSenderName;
     Text m_messageContent;
     Text m_ctimeStr;
-    Text m_userId;
+    Value m_userId;
     Value m_expireTime;
     Number m_ctimeLong;
     bool m_isRead { false };

@@ -18,6 +18,7 @@
 #include "services/http/JsonRequestSerializer.h"
 #include "services/http/Reachability.h"
 #include "services/log/LogMacros.h"
+#include "services/log/SecretMasking.h"
 #include "services/model/MappedModelClass.h"
 #include "services/model/NSKeyedArchiver.h"
 #include "services/model/NSKeyedUnarchiver.h"
@@ -88,10 +89,8 @@ void QvNetworking::resetForTesting()
 std::shared_ptr<QvNetworking> QvNetworking::create()
 {
     // The cache folder is made even though no interface is cached yet; a failure only means
-    // no cache, so it is not reported.
-    const std::string folder = cacheFolderPath();
-    if (!NSFileManager::defaultManager().fileExistsAtPath(folder))
-        NSFileManager::defaultManager().createDirectoryAtPath(folder, true, std::nullopt, nullptr);
+    // no cache, so it is not reported. A link in its place is replaced by a folder.
+    NSFileManager::defaultManager().createDirectoryAtPath(cacheFolderPath(), true, std::nullopt, nullptr);
 
     std::optional<std::string> url = QvSetting::url();
     logVerbose("net create client with base url({})", url.value_or("(null)"));
@@ -257,25 +256,7 @@ std::string QvNetworking::cleanedDescription(const std::string& description)
 
 std::string QvNetworking::printedEnvelope(const nlohmann::json& envelope)
 {
-    nlohmann::json copy = envelope;
-    auto mask = [](nlohmann::json& object, const char* key) {
-        if (!object.is_object() || !object.contains(key))
-            return;
-        nlohmann::json& value = object[key];
-        if (value.is_string() && value.get_ref<const std::string&>().empty())
-            return;
-        value = maskedText;
-    };
-    if (copy.is_object()) {
-        if (copy.contains("head"))
-            mask(copy["head"], "token");
-        if (copy.contains("body")) {
-            mask(copy["body"], "password");
-            // The push service's address of this device: a token like the others.
-            mask(copy["body"], "deviceToken");
-        }
-    }
-    return printedJSON(copy);
+    return printedJSON(jsonWithSecretsMasked(envelope));
 }
 
 std::string QvNetworking::maskedSecret(const std::optional<std::string>& secret)

@@ -55,8 +55,8 @@ public:
     static std::string interfaceName(const std::string& path);
     // A description for the log: each backslash-n becomes a line break, other backslashes go.
     static std::string cleanedDescription(const std::string& description);
-    // The envelope as the log prints it, with the head's token and the body's password and device
-    // token masked.
+    // The envelope as the log prints it, with its secrets masked as a reply's are (every key
+    // holding "token" or "password", at any depth: see SecretMasking.h).
     static std::string printedEnvelope(const nlohmann::json& envelope);
     // A secret as the log prints it: "(null)" when absent, empty text as is, else masked.
     static std::string maskedSecret(const std::optional<std::string>& secret);

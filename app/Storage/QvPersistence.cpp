@@ -16,6 +16,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <type_traits>
@@ -108,6 +109,9 @@ std::string lowercased(std::string text)
 // it is a sound store, is not there, or cannot be looked at (it is then left alone).
 std::optional<std::string> storeFileDamage(const std::string& path, const std::string& table, const MappedModelClass& rowClass)
 {
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(path, linkError))
+        return "a link is in its place";
     bool isFolder = false;
     if (!NSFileManager::defaultManager().fileExistsAtPath(path, &isFolder))
         return std::nullopt;
@@ -160,7 +164,8 @@ bool moveStoreFileAside(const std::string& path, const std::string& toPath)
         return false;
     }
     for (const char* companion : { "-journal", "-wal", "-shm" }) {
-        if (NSFileManager::defaultManager().fileExistsAtPath(path + companion))
+        std::error_code missing;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path + companion, missing)))
             NSFileManager::defaultManager().moveItemAtPath(path + companion, toPath + companion);
     }
     return true;
@@ -205,9 +210,9 @@ std::shared_ptr<QvPersistence> QvPersistence::create()
 {
     auto store = std::make_shared<QvPersistence>();
     const std::string folder = databaseFolderPath();
-    // A folder that cannot be made shows later as a database that does not open.
-    if (!NSFileManager::defaultManager().fileExistsAtPath(folder))
-        NSFileManager::defaultManager().createDirectoryAtPath(folder, true);
+    // A folder that cannot be made shows later as a database that does not open. A link in its
+    // place is replaced by a folder (see createDirectoryAtPath).
+    NSFileManager::defaultManager().createDirectoryAtPath(folder, true);
     store->setDbPersistence(SqlDatabase::databaseWithPath(folder + "/persistence.db"));
     store->createTableMessageToDB(store->dbPersistence());
     return store;

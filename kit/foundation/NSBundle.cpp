@@ -1,6 +1,7 @@
 #include "foundation/NSBundle.h"
 
 #include "foundation/NSFileManager.h"
+#include "foundation/NSLog.h"
 #include "foundation/NSPropertyListSerialization.h"
 
 NSBundle& NSBundle::mainBundle()
@@ -55,6 +56,8 @@ nlohmann::json NSBundle::infoDictionary() const
         auto plist = NSPropertyListSerialization::propertyListWithContentsOfFile(*path);
         if (plist && plist->is_object())
             info = std::move(*plist);
+        else
+            NSLog("bundle: %@ is not a property list dictionary; the information dictionary is empty", *path);
     }
     std::lock_guard lock(m_mutex);
     // A folder changed meanwhile makes this reading stale; the next call reads afresh.

@@ -1,12 +1,13 @@
 #include "foundation/NSFileManager.h"
 
+#include "foundation/NSLog.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,6 +73,15 @@ bool NSFileManager::createDirectoryAtPath(const std::string& path, bool withInte
         fail(error, 4, path, "empty path");
         return false;
     }
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (::unlink(path.c_str()) != 0) {
+            fail(error, 513, path, std::strerror(errno));
+            NSLog("folder refused: %@ is a link, which can't be removed", path);
+            return false;
+        }
+        NSLog("folder: %@ was a link; it is removed and a folder made in its place", path);
+    }
     bool isDirectory = false;
     if (fileExistsAtPath(path, &isDirectory)) {
         if (isDirectory)
@@ -101,19 +111,57 @@ bool NSFileManager::createDirectoryAtPath(const std::string& path, bool withInte
     return true;
 }
 
-std::optional<std::string> NSFileManager::contentsAtPath(const std::string& path) const
+std::optional<std::string> NSFileManager::contentsAtPath(const std::string& path, std::size_t maxLength) const
 {
-    bool isDirectory = false;
-    if (!fileExistsAtPath(path, &isDirectory) || isDirectory)
+    // Looked at before it is opened, so that no device is opened at all; looked at again once
+    // open, as the path may have changed in between.
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    auto refuse = [&path](const std::string& why) -> std::optional<std::string> {
+        NSLog("file refused: %@ %@", path, why);
         return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad())
+    };
+    if (!S_ISREG(st.st_mode))
+        return refuse("is not a regular file");
+    // Non-blocking: a FIFO put in the file's place meanwhile must not hold the thread.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    return std::move(out).str();
+    struct FileCloser {
+        int fd;
+        ~FileCloser() { ::close(fd); }
+    } closer { fd };
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+        return std::nullopt;
+    if (!S_ISREG(st.st_mode))
+        return refuse("is not a regular file");
+    const std::string beyond = "is beyond the bound of " + std::to_string(maxLength) + " bytes";
+    if (static_cast<std::uint64_t>(st.st_size) > maxLength)
+        return refuse(beyond + " (" + std::to_string(st.st_size) + " bytes)");
+    std::string contents(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t length = 0;
+    // Read until the end, which may come later than the size said when the file grows.
+    for (;;) {
+        if (length == contents.size()) {
+            if (contents.size() > maxLength)
+                return refuse(beyond);
+            contents.resize(std::min(maxLength + 1, std::max<std::size_t>(contents.size() * 2, 4096)));
+        }
+        const ssize_t n = ::read(fd, contents.data() + length, contents.size() - length);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        length += static_cast<std::size_t>(n);
+    }
+    if (length > maxLength)
+        return refuse(beyond);
+    contents.resize(length);
+    return contents;
 }
 
 bool NSFileManager::createFileAtPath(const std::string& path, const std::string& contents,
@@ -124,7 +172,8 @@ bool NSFileManager::createFileAtPath(const std::string& path, const std::string&
         return false;
     }
     std::string temp = path + ".XXXXXX";
-    // mkstemp creates the file 0600, so it is never wider than asked while it is written.
+    // mkstemp creates the file 0600, so it is never wider than asked while it is written, and
+    // exclusively: a link planted at the temporary name fails it rather than being followed.
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         fail(error, 513, path, std::strerror(errno));
@@ -133,8 +182,13 @@ bool NSFileManager::createFileAtPath(const std::string& path, const std::string&
     bool ok = writeAll(fd, contents) && ::fchmod(fd, permissions.value_or(0644)) == 0 && ::fsync(fd) == 0;
     int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
+    struct stat link {};
+    const bool replacesLink = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
+        if (replacesLink)
+            NSLog("file: %@ was a link; the file replaces it and what it pointed at is left alone", path);
         return true;
+    }
     if (ok)
         savedErrno = errno;
     ::unlink(temp.c_str());

@@ -4,6 +4,7 @@
 
 #include "foundation/NSError.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -16,16 +17,26 @@ public:
     bool fileExistsAtPath(const std::string& path, bool* isDirectory = nullptr) const;
 
     // Creates the folder (and its missing parents when asked). An existing folder is success.
-    // `permissions` applies to the last folder only, when this call creates it.
+    // `permissions` applies to the last folder only, when this call creates it. A link in the
+    // folder's place is not followed: it is removed (logged) and the folder made, so that nothing
+    // written into the folder lands where the link pointed.
     bool createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories,
         std::optional<mode_t> permissions = std::nullopt, NSErrorPtr* error = nullptr) const;
 
-    // The whole file, or empty when it can't be read.
-    std::optional<std::string> contentsAtPath(const std::string& path) const;
+    // The whole file, or empty when it can't be read (a missing file or a folder, silently).
+    // Only a regular file of at most `maxLength` bytes is read (a link to one is followed);
+    // anything else (a device, a FIFO, a larger file, sparse or not) is refused with a log line,
+    // without blocking and without reading it.
+    std::optional<std::string> contentsAtPath(const std::string& path, std::size_t maxLength = kDefaultFileReadLimit) const;
+    // The bound of a read that states none: above a picture's bound and a cached reply's.
+    static constexpr std::size_t kDefaultFileReadLimit = 64u << 20;
 
     // Writes the whole file through a temporary file and a rename, so a reader sees the old
     // or the new contents, never a part. The file is never more open than `permissions`
-    // (default 0644), not even for a moment. The folder must exist.
+    // (default 0644), not even for a moment. The folder must exist. Every file the application
+    // writes whole goes through here: the temporary file is made exclusively (never through a
+    // link planted at its name) and the rename replaces a link at `path` rather than writing
+    // where it points (logged).
     bool createFileAtPath(const std::string& path, const std::string& contents,
         std::optional<mode_t> permissions = std::nullopt, NSErrorPtr* error = nullptr) const;
 

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,187 @@ bool textHoldsNul(const std::string& data)
         }
     }
     return false;
+}
+
+// The binary format's trailer: the last 32 bytes of the file.
+struct BinaryTrailer {
+    std::size_t offsetSize { 0 };
+    std::size_t refSize { 0 };
+    std::uint64_t objects { 0 };
+    std::uint64_t top { 0 };
+    std::uint64_t table { 0 };
+};
+
+std::optional<BinaryTrailer> binaryTrailer(const unsigned char* bytes, std::size_t size)
+{
+    constexpr std::size_t kTrailer = 32;
+    if (size < 8 + kTrailer)
+        return std::nullopt;
+    const unsigned char* trailer = bytes + size - kTrailer;
+    BinaryTrailer t;
+    t.offsetSize = trailer[6];
+    t.refSize = trailer[7];
+    t.objects = bigEndian(trailer + 8, 8);
+    t.top = bigEndian(trailer + 16, 8);
+    t.table = bigEndian(trailer + 24, 8);
+    if (t.offsetSize < 1 || t.offsetSize > 8 || t.refSize < 1 || t.refSize > 8 || t.table >= size
+        || t.objects > (size - t.table) / t.offsetSize || t.top >= t.objects)
+        return std::nullopt;
+    return t;
+}
+
+// Whether the binary list is a tree no deeper than kMaxDepth: walked with a stack of our own
+// (the library's reader recurses once per level, and a list nested deep enough overflows the
+// process's stack), and with every array, set and dictionary reached at most once (the library
+// copies a shared object at each place that refers to it, so a chain of arrays that each hold
+// the next twice grows to gigabytes from a few hundred bytes). Text, numbers and data may be
+// shared, as writers share equal ones: each place costs one copy, bounded by the file's size.
+// What does not add up (a reference or an offset outside the file) is refused as well.
+bool binaryListIsBoundedTree(const std::string& data)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    const std::size_t size = data.size();
+    auto trailer = binaryTrailer(bytes, size);
+    if (!trailer)
+        return false;
+    const BinaryTrailer& t = *trailer;
+    std::vector<bool> reached(static_cast<std::size_t>(t.objects), false);
+    struct Pending {
+        std::uint64_t object;
+        int depth;
+    };
+    std::vector<Pending> stack { { t.top, 0 } };
+    while (!stack.empty()) {
+        const Pending next = stack.back();
+        stack.pop_back();
+        if (next.object >= t.objects || next.depth > kMaxDepth)
+            return false;
+        const std::uint64_t at = bigEndian(bytes + t.table + next.object * t.offsetSize, t.offsetSize);
+        if (at < 8 || at >= t.table)
+            return false;
+        const unsigned type = bytes[at] >> 4;
+        // 0xA: array, 0xC: set, 0xD: dictionary (keys' references, then values').
+        if (type != 0xA && type != 0xC && type != 0xD)
+            continue;
+        if (reached[static_cast<std::size_t>(next.object)])
+            return false;
+        reached[static_cast<std::size_t>(next.object)] = true;
+        std::uint64_t count = bytes[at] & 0x0F;
+        std::uint64_t start = at + 1;
+        if (count == 0x0F) {
+            if (start >= size || (bytes[start] >> 4) != 0x1 || (bytes[start] & 0x0F) > 3)
+                return false;
+            const std::size_t lengthSize = std::size_t { 1 } << (bytes[start] & 0x0F);
+            if (lengthSize > size - start - 1)
+                return false;
+            count = bigEndian(bytes + start + 1, lengthSize);
+            start += 1 + lengthSize;
+        }
+        if (type == 0xD) {
+            if (count > std::numeric_limits<std::uint64_t>::max() / 2)
+                return false;
+            count *= 2;
+        }
+        if (start > size || count > (size - start) / t.refSize)
+            return false;
+        for (std::uint64_t i = 0; i < count; ++i)
+            stack.push_back({ bigEndian(bytes + start + i * t.refSize, t.refSize), next.depth + 1 });
+    }
+    return true;
+}
+
+// Whether the XML list's elements nest no deeper than `bound`, counted without recursion.
+// Comments, character data, declarations and quoted attribute values are stepped over, so that
+// no "</dict>" hidden in them lowers the count. Which quotes hide a '>' and whether brackets in
+// a declaration do is the library's own reading, not known here: the caller measures under each
+// reading and takes the deepest.
+bool xmlDepthWithin(const std::string& data, std::size_t bound, bool doubleQuotes, bool singleQuotes,
+    bool bracketsInDeclarations)
+{
+    std::size_t depth = 0;
+    std::size_t i = 0;
+    const std::size_t size = data.size();
+    auto skipPast = [&](const char* end) {
+        const std::size_t found = data.find(end, i);
+        i = found == std::string::npos ? size : found + std::strlen(end);
+    };
+    while (i < size) {
+        i = data.find('<', i);
+        if (i == std::string::npos)
+            break;
+        if (data.compare(i, 4, "<!--") == 0) {
+            i += 4;
+            skipPast("-->");
+            continue;
+        }
+        if (data.compare(i, 9, "<![CDATA[") == 0) {
+            i += 9;
+            skipPast("]]>");
+            continue;
+        }
+        if (data.compare(i, 2, "<?") == 0) {
+            i += 2;
+            skipPast("?>");
+            continue;
+        }
+        if (data.compare(i, 2, "<!") == 0) {
+            int brackets = 0;
+            for (i += 2; i < size; ++i) {
+                if (bracketsInDeclarations && data[i] == '[')
+                    ++brackets;
+                else if (bracketsInDeclarations && data[i] == ']' && brackets > 0)
+                    --brackets;
+                else if (data[i] == '>' && brackets == 0)
+                    break;
+            }
+            ++i;
+            continue;
+        }
+        const bool closing = i + 1 < size && data[i + 1] == '/';
+        char quote = 0;
+        std::size_t end = i + 1;
+        for (; end < size; ++end) {
+            const char c = data[end];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if ((c == '"' && doubleQuotes) || (c == '\'' && singleQuotes)) {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (end >= size)
+            break;
+        if (closing) {
+            if (depth > 0)
+                --depth;
+        } else if (data[end - 1] != '/' && ++depth > bound) {
+            return false;
+        }
+        i = end + 1;
+    }
+    return true;
+}
+
+// The list's own <plist> element and a leaf's element add two levels to its containers'.
+bool xmlListIsShallow(const std::string& data)
+{
+    constexpr std::size_t kMaxElementDepth = kMaxDepth + 3;
+    for (int reading = 0; reading < 8; ++reading) {
+        if (!xmlDepthWithin(data, kMaxElementDepth, reading & 1, reading & 2, reading & 4))
+            return false;
+    }
+    return true;
+}
+
+// Whether the library may be given the list: not deeper than the bound and, when binary, no
+// object shared between containers.
+bool isMeasuredSafe(const std::string& data)
+{
+    if (data.compare(0, 8, "bplist00") == 0)
+        return binaryListIsBoundedTree(data);
+    return xmlListIsShallow(data);
 }
 
 bool toJSON(plist_t node, nlohmann::json& out, int depth)
@@ -253,7 +435,8 @@ plist_t fromJSON(const nlohmann::json& value, int depth)
 
 std::optional<nlohmann::json> NSPropertyListSerialization::propertyListWithData(const std::string& data)
 {
-    if (data.empty() || data.size() > std::numeric_limits<uint32_t>::max() || textHoldsNul(data))
+    if (data.empty() || data.size() > std::numeric_limits<uint32_t>::max() || textHoldsNul(data)
+        || !isMeasuredSafe(data))
         return std::nullopt;
     plist_t raw = nullptr;
     plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &raw);
@@ -266,7 +449,7 @@ std::optional<nlohmann::json> NSPropertyListSerialization::propertyListWithData(
 
 std::optional<nlohmann::json> NSPropertyListSerialization::propertyListWithContentsOfFile(const std::string& path)
 {
-    auto data = NSFileManager::defaultManager().contentsAtPath(path);
+    auto data = NSFileManager::defaultManager().contentsAtPath(path, kMaxPropertyListFileLength);
     if (!data)
         return std::nullopt;
     return propertyListWithData(*data);

@@ -5,12 +5,18 @@
 // kept signed), real -> number, bool -> boolean, data -> binary, date -> ISO 8601 text in UTC
 // ("2001-01-01T00:00:00Z"), uid -> number. Writing maps back the same way (text stays text);
 // a null anywhere in the value can't be written. Malformed or missing input gives an empty
-// optional, never a crash.
+// optional, never a crash. A list nested deeper than 256 levels, or a binary one whose arrays or
+// dictionaries are reached more than once, is refused before it is parsed; a file is read only
+// when it is a regular one of at most kMaxPropertyListFileLength bytes.
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+
+// Settings, the keychain's store and Info.plist are a few kilobytes; this leaves room to spare.
+inline constexpr std::size_t kMaxPropertyListFileLength = 4u << 20;
 
 enum NSPropertyListFormat {
     NSPropertyListXMLFormat_v1_0,

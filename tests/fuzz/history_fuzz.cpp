@@ -4,6 +4,9 @@
 #include "FuzzKit.h"
 
 #include "Home/QvHomePageSearchModel.h"
+#include "Home/QvHomePageSearchViewController.h"
+
+#include "foundation/NSFileManager.h"
 
 #include "services/model/NSKeyedArchiver.h"
 #include "services/model/NSKeyedUnarchiver.h"
@@ -29,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Any class the file names, as the reader meets it before it checks the class.
     NSKeyedUnarchiver::unarchiveObjectWithData(bytes);
 
-    auto history = NSKeyedUnarchiver::unarchiveObjectWithFile<QvHomePageSearchModel>(path);
+    // Read as the search screen reads it: a regular file, within the history's bound.
+    auto contents = NSFileManager::defaultManager().contentsAtPath(path, QvHomePageSearchViewController::kMaxHistoryFileLength);
+    auto history = contents ? NSKeyedUnarchiver::unarchiveObjectWithData<QvHomePageSearchModel>(*contents) : nullptr;
     if (!history)
         return 0;
     auto written = NSKeyedArchiver::archivedDataWithRootObject(history);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <sys/stat.h>
+
 std::shared_ptr<SqlDatabase> SqlDatabase::databaseWithPath(std::optional<std::string> path)
 {
     return std::shared_ptr<SqlDatabase>(new SqlDatabase(std::move(path)));
@@ -22,6 +24,11 @@ bool SqlDatabase::open()
     if (m_db)
         return true;
     const std::string path = m_path.value_or("");
+    struct stat link {};
+    if (!path.empty() && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        setError(SQLITE_CANTOPEN, "the database's path is a link, which is not followed");
+        return false;
+    }
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {

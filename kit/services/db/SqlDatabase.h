@@ -35,7 +35,8 @@ public:
     const std::optional<std::string>& databasePath() const { return m_path; }
 
     // Opens for reading and writing, creating the file when it does not exist. Opening an open
-    // database is success.
+    // database is success. A link at the path is not followed: opening fails (SQLITE_CANTOPEN),
+    // so that no other program's file is written through one.
     bool open();
     // Finishes every result set still open on it, then closes. Closing a closed database is success.
     bool close();

@@ -1,36 +1,9 @@
 #include "services/http/HttpResponse.h"
 
-#include <algorithm>
-#include <cctype>
-
-namespace {
-
-bool isSecretKey(std::string key)
-{
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-    return key.find("token") != std::string::npos || key.find("password") != std::string::npos;
-}
-
-nlohmann::json masked(const nlohmann::json& value)
-{
-    if (value.is_array()) {
-        nlohmann::json copy = nlohmann::json::array();
-        for (const auto& element : value)
-            copy.push_back(masked(element));
-        return copy;
-    }
-    if (!value.is_object())
-        return value;
-    nlohmann::json copy = nlohmann::json::object();
-    for (const auto& [key, member] : value.items())
-        copy[key] = isSecretKey(key) && !member.is_structured() && !member.is_null() ? nlohmann::json("<masked>") : masked(member);
-    return copy;
-}
-
-}
+#include "services/log/SecretMasking.h"
 
 std::string HttpResponse::description() const
 {
     return "<HttpResponse status=" + std::to_string(statusCode) + " URL=" + URL + ">\n"
-        + masked(rawResult).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        + jsonWithSecretsMasked(rawResult).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }

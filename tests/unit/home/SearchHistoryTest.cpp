@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "CraftedFiles.h"
 #include "Home/QvHomePageSearchModel.h"
 #include "Home/QvHomePageSearchViewController.h"
 #include "KitTest.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -273,6 +275,52 @@ TEST_F(SearchHistoryTest, AnUnreadableFileIsAnEmptyHistoryThatTheNextSearchRepla
         search("q");
         EXPECT_EQ(onFile("11.ols"), (Texts { "q" }));
     }
+}
+
+TEST_F(SearchHistoryTest, WhatIsNoRegularFileIsRefusedAtOnceAndTheNextSearchWritesAFileInItsPlace)
+{
+    for (auto kind : crafted::kNotAFile) {
+        SCOPED_TRACE(crafted::nameOf(kind));
+        ASSERT_TRUE(crafted::plant(kind, folder() + "/11.ols"));
+        testing::internal::CaptureStderr();
+        auto screen = open();
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(rows(*screen).empty());
+        EXPECT_NE(console.find("file refused: " + folder() + "/11.ols"), std::string::npos) << console;
+        EXPECT_TRUE(logged("is not a readable history"));
+        search("q");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder() + "/11.ols")));
+        EXPECT_EQ(onFile("11.ols"), (Texts { "q" }));
+    }
+}
+
+TEST_F(SearchHistoryTest, PlantedLinksAreReplacedAndWhatTheyPointAtIsLeftAlone)
+{
+    namespace fs = std::filesystem;
+    const std::string elsewhere = bundle->root() + "/elsewhere";
+    fs::create_directories(elsewhere);
+    const std::string victim = elsewhere + "/victim.ols";
+    std::ofstream(victim) << archive({ "someone else's" });
+
+    // The history file a link to another file: read through it, written beside it.
+    fs::create_directories(folder());
+    fs::create_symlink(victim, folder() + "/11.ols");
+    auto screen = open();
+    EXPECT_EQ(rows(*screen), (Texts { "someone else's" }));
+    search("q");
+    EXPECT_FALSE(fs::is_symlink(folder() + "/11.ols"));
+    EXPECT_EQ(onFile("11.ols"), (Texts { "q", "someone else's" }));
+    EXPECT_EQ(NSFileManager::defaultManager().contentsAtPath(victim), archive({ "someone else's" }));
+
+    // The history folder a link to another folder: a folder of our own takes its place.
+    fs::remove_all(folder());
+    fs::create_symlink(elsewhere, folder());
+    open();
+    search("r");
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder())));
+    EXPECT_EQ(onFile("11.ols"), (Texts { "r" })) << "the folder was replaced before the history was read";
+    EXPECT_FALSE(fs::exists(elsewhere + "/11.ols"));
+    EXPECT_EQ(NSFileManager::defaultManager().contentsAtPath(victim), archive({ "someone else's" }));
 }
 
 TEST_F(SearchHistoryTest, TemporaryFilesLeftByKilledWritesGoAtTheNextWrite)

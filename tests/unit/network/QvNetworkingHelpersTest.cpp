@@ -112,6 +112,11 @@ TEST(QvNetworkingHelpersTest, PrintedEnvelopeMasksOnlyTheSecrets)
     EXPECT_EQ(printed["body"]["sysUserName"], "demo");
     EXPECT_EQ(printed["body"]["deviceToken"], "<masked>");
 
+    // The reply's rule: a secret nested or named a little differently is masked as well.
+    envelope["body"]["account"] = { { "newPassword", "654321" }, { "AccessToken", "9f" } };
+    printed = nlohmann::json::parse(QvNetworking::printedEnvelope(envelope));
+    EXPECT_EQ(printed["body"]["account"], (nlohmann::json { { "newPassword", "<masked>" }, { "AccessToken", "<masked>" } }));
+
     // Before sign-in the head's token is empty: printed as it is, since it hides nothing.
     envelope["head"]["token"] = "";
     EXPECT_EQ(nlohmann::json::parse(QvNetworking::printedEnvelope(envelope))["head"]["token"], "");

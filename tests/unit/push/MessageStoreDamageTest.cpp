@@ -120,6 +120,18 @@ TEST_F(MessageStoreDamageTest, AFileThatIsNoStoreIsKeptAsideAndANewStoreTakesThe
              db->close();
          },
             "has no column" },
+        // Another program's database, which would have gained a Message table and a row.
+        { "a link to another program's database", [] {
+             const std::string other = fs::path(folder()).parent_path().string() + "/another-program.db";
+             fs::remove(other);
+             auto db = SqlDatabase::databaseWithPath(other);
+             ASSERT_TRUE(db->open());
+             ASSERT_TRUE(db->executeStatements("CREATE TABLE Account (name TEXT); INSERT INTO Account VALUES ('theirs');"));
+             db->close();
+             fs::create_directories(folder());
+             fs::create_symlink(other, storePath());
+         },
+            "a link is in its place" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -206,6 +206,40 @@ TEST_F(PushIntakeTest, ExpireTimeIsStoredAsThePayloadGivesIt)
     }
 }
 
+// "userId" is bound as the payload gives it too, never turned into text first: its column's text
+// affinity then writes a number as SQLite writes it (1001.0 stays "1001.0", not "1001").
+TEST_F(PushIntakeTest, UserIdIsStoredAsThePayloadGivesIt)
+{
+    struct Case {
+        const char* name;
+        nlohmann::json userId; // null: no member
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        { "a whole number written as a fraction", 1001.0, "1001.0" },
+        { "a fraction", 12.5, "12.5" },
+        { "an integer", 1001, "1001" },
+        { "text", "u-9", "u-9" },
+        { "digits as text", "0042", "0042" },
+        { "no member", nullptr, "0" },
+    };
+    long long messageId = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json payload = messagePayload(++messageId);
+        if (!c.userId.is_null())
+            payload["userId"] = c.userId;
+        deliver(payload);
+        auto db = SqlDatabase::databaseWithPath(QvPersistence::databaseFolderPath() + "/persistence.db");
+        ASSERT_TRUE(db->open());
+        auto rows = db->executeQuery("SELECT typeof(userId) AS t, userId AS v FROM Message WHERE messageId = :id", { { "id", messageId } });
+        ASSERT_TRUE(rows && rows->next());
+        EXPECT_EQ(rows->stringForColumn("t"), "text");
+        EXPECT_EQ(rows->stringForColumn("v"), c.stored);
+        db->close();
+    }
+}
+
 TEST_F(PushIntakeTest, PushTypeDecidesTheModelAndTheTitleComesFromTheAlert)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include "foundation/NSPathUtilities.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -15,7 +16,7 @@ class SqlDatabaseTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        path = std::filesystem::path(NSTemporaryDirectory()) / ("fmdb-" + std::to_string(::getpid()) + ".db");
+        path = std::filesystem::path(NSTemporaryDirectory()) / ("sql-database-test-" + std::to_string(::getpid()) + ".db");
         std::filesystem::remove(path);
         db = SqlDatabase::databaseWithPath(path.string());
     }
@@ -75,6 +76,18 @@ TEST_F(SqlDatabaseTest, FailuresAreFalseWithTheReason)
     EXPECT_FALSE(unopenable->open());
     EXPECT_FALSE(unopenable->isOpen());
     EXPECT_TRUE(unopenable->hadError());
+
+    // A link at the path is not followed: the file it points at gains nothing.
+    db->close();
+    const std::filesystem::path target = path.string() + "-target";
+    std::filesystem::rename(path, target);
+    std::filesystem::create_symlink(target, path);
+    const auto before = std::filesystem::file_size(target);
+    EXPECT_FALSE(db->open());
+    EXPECT_EQ(db->lastErrorCode(), SQLITE_CANTOPEN);
+    EXPECT_NE(db->lastErrorMessage().find("link"), std::string::npos) << db->lastErrorMessage();
+    EXPECT_EQ(std::filesystem::file_size(target), before);
+    std::filesystem::remove(target);
 }
 
 TEST_F(SqlDatabaseTest, ClosingTheDatabaseFinishesItsOpenResultSets)
