@@ -3,6 +3,8 @@
 #include "QvKit/QvZbarService.h"
 #include "device/Device.h"
 
+#include <filesystem>
+
 namespace {
 
 struct ScanCommandTest : ScanTest {
@@ -44,11 +46,13 @@ TEST_F(ScanCommandTest, PicturesWithoutACodeFailTheCommandAndTheReaderStaysUntil
     };
     auto blank = BarcodeImages::writePng(BarcodeImages::blank(120, 80), "blank.png");
     auto text = BarcodeImages::writeBytes("hello", "hello.png");
+    auto folder = std::filesystem::path(blank).parent_path().string();
     const Case cases[] = {
         { "scan", "usage: scan <image file> | scan cancel" },
         { "scan " + blank, "no barcode found in '" + blank + "'; the reader is still shown" },
-        { "scan " + text, "cannot read the picture '" + text + "'" },
-        { "scan /nonexistent/picture.png", "cannot read the picture '/nonexistent/picture.png'" },
+        { "scan " + text, "cannot read the picture '" + text + "': not a PNG, JPEG or GIF picture" },
+        { "scan /nonexistent/picture.png", "cannot read the picture '/nonexistent/picture.png': no such file" },
+        { "scan " + folder, "cannot read the picture '" + folder + "': is a folder" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.line);
