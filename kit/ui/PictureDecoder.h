@@ -9,8 +9,8 @@
 // JPEG library itself, a PNG or GIF is scaled as its rows come (a picture whose rows come out of
 // order, an interlaced one, is decoded whole first, one such picture at a time).
 //
-// A picture cut short shows what was decoded of it, the rest left transparent, as the phone shows
-// a picture still loading; one cut before its first row of pixels is refused.
+// A picture cut short shows what was decoded of it, as the phone shows it: the rest transparent
+// (a JPEG's grey, as its library fills it); one cut before its first row of pixels is refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +36,7 @@ struct DecodedPicture {
     // The picture's own size, before any scaling down to the pixel bound.
     int sourceWidth { 0 };
     int sourceHeight { 0 };
-    // It was cut short: the rows after the decoded ones are transparent (white when grey).
+    // A PNG or GIF cut short: the rows after the decoded ones are transparent (white when grey).
     bool partial { false };
 };
 

@@ -1,4 +1,5 @@
 #include "HostilePictures.h"
+#include "PictureFiles.h"
 #include "ScanTesting.h"
 
 #include "services/scan/BarcodeScanner.h"
@@ -123,6 +124,33 @@ TEST_F(BarcodeReaderTest, ItsCancelButtonReportsACancelAndItReadsOnlyWhileOnTheS
     navigation->presentViewController(reader, true);
     EXPECT_EQ(scanFile(*reader, picture), Frame::Read);
     EXPECT_EQ(reports->reads.size(), 1u);
+}
+
+// 8192 × 8192 of QR finder patterns took zbar minutes on the main thread. Read as a camera frame
+// on a worker, it leaves the main queue free, ends within its budget on the loop's clock without a
+// code, and the reader stays open for the next frame, which is read meanwhile.
+TEST_F(BarcodeReaderTest, AHostileFrameIsReadOffTheMainQueueWithinItsBudget)
+{
+    auto finder = BarcodeImages::writeBytes(PictureFiles::finderPatterns(8192, 8), "finder-8192.png");
+    reader->setScanBudget(2);
+    std::optional<FrameOutcome> outcome;
+    ASSERT_TRUE(reader->scanImageFile(finder, [&](const FrameOutcome& frame) { outcome = frame; }));
+    bool mainQueueRan = false;
+    RunLoop::main().post([&] { mainQueueRan = true; });
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return mainQueueRan || outcome.has_value(); }, 60));
+    EXPECT_TRUE(mainQueueRan);
+
+    RunLoop::main().advance(2);
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return outcome.has_value(); }, 60));
+    // Out of time, unless a fast machine read the whole frame first: no code either way.
+    EXPECT_TRUE(outcome->frame == Frame::OutOfTime || outcome->frame == Frame::NothingFound);
+    EXPECT_TRUE(reader->isScanning()) << "the reader keeps looking";
+    EXPECT_TRUE(reports->reads.empty());
+
+    auto qr = BarcodeImages::writePng(BarcodeImages::qrBytes("SF1234567890"), "after.png");
+    EXPECT_EQ(scanFile(*reader, qr), Frame::Read);
+    ASSERT_EQ(reports->reads.size(), 1u);
+    EXPECT_EQ(reports->reads[0].symbols[0].data, "SF1234567890");
 }
 
 }
