@@ -34,8 +34,8 @@ constexpr std::uint8_t kGIFSignature87[] = { 'G', 'I', 'F', '8', '7', 'a' };
 constexpr std::uint8_t kGIFSignature89[] = { 'G', 'I', 'F', '8', '9', 'a' };
 
 std::atomic<std::size_t> s_maxPicturePixels { kDefaultMaxPicturePixels };
-// Pictures decoded whole before they are scaled (interlaced PNG, GIF) take up to 64 MiB at the
-// side bound: one at a time.
+// Pictures decoded whole before they are scaled (a GIF's palette indices, an interlaced PNG scaled
+// by less than half) take up to 64 MiB: one at a time.
 std::mutex s_wholeDecodeMutex;
 
 bool startsWith(const std::uint8_t* data, std::size_t size, const std::uint8_t* prefix, std::size_t length)
@@ -90,8 +90,11 @@ std::pair<int, int> boundedSize(int width, int height)
 // the bounded size: each kept pixel is the average of the block of source pixels it covers.
 class PictureRows {
 public:
-    PictureRows(int width, int height, DecodedPicture::Channels channels)
+    // `rowsComing`: the rows that will be taken, when fewer than the picture's (every other row of
+    // an interlaced picture scaled down by half or more); they are spread over its height.
+    PictureRows(int width, int height, DecodedPicture::Channels channels, int rowsComing = 0)
         : m_channels(channels)
+        , m_rowsComing(rowsComing > 0 ? rowsComing : height)
     {
         m_picture.sourceWidth = width;
         m_picture.sourceHeight = height;
@@ -101,7 +104,7 @@ public:
             0);
         if (channels == DecodedPicture::Channels::Grey)
             std::fill(m_picture.pixels.begin(), m_picture.pixels.end(), 255);
-        if (scaled()) {
+        if (scaled() || m_rowsComing != height) {
             m_columnOf.resize(static_cast<std::size_t>(width));
             m_columnSpan.assign(static_cast<std::size_t>(m_picture.width), 0);
             for (int x = 0; x < width; ++x) {
@@ -114,7 +117,7 @@ public:
     }
 
     int width() const { return m_picture.sourceWidth; }
-    int height() const { return m_picture.sourceHeight; }
+    int height() const { return m_rowsComing; }
     int rowsTaken() const { return m_next; }
 
     // The next row: width() × 4 bytes of RGBA.
@@ -123,7 +126,7 @@ public:
         if (m_next >= height())
             return;
         const int row = m_next++;
-        if (!scaled()) {
+        if (!scaled() && m_rowsComing == m_picture.sourceHeight) {
             keep(row, rgba);
             return;
         }
@@ -187,6 +190,7 @@ private:
     }
 
     DecodedPicture::Channels m_channels;
+    int m_rowsComing;
     DecodedPicture m_picture;
     int m_next { 0 };
     std::vector<int> m_columnOf;
@@ -311,16 +315,41 @@ std::optional<DecodedPicture> decodePNG(const std::uint8_t* data, std::size_t si
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-    state->passes = png_set_interlace_handling(png);
+    const bool interlaced = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
+    // The last of an interlaced picture's seven passes holds every other row whole: a picture
+    // scaled down by half or more is made of those alone, and needs no buffer of its own size.
+    const bool lastPassOnly = interlaced && height >= 2
+        && static_cast<png_uint_32>(boundedSize(static_cast<int>(width), static_cast<int>(height)).second) * 2 <= height;
+    if (interlaced && !lastPassOnly)
+        state->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) {
         state->refusal = "damaged PNG (unexpected row layout)";
         png_error(png, "unexpected row layout");
     }
     state->row.resize(static_cast<std::size_t>(width) * 4);
+    if (lastPassOnly) {
+        constexpr int kLastPass = 6;
+        state->rows.emplace(static_cast<int>(width), static_cast<int>(height), channels,
+            static_cast<int>(PNG_PASS_ROWS(height, kLastPass)));
+        state->source.inPixelData = true;
+        for (int pass = 0; pass <= kLastPass; ++pass) {
+            if (PNG_PASS_COLS(width, pass) == 0)
+                continue;
+            for (png_uint_32 y = 0; y < PNG_PASS_ROWS(height, pass); ++y) {
+                png_read_row(png, state->row.data(), nullptr);
+                if (pass == kLastPass) {
+                    ++state->rowsDecoded;
+                    state->rows->take(state->row.data());
+                }
+            }
+        }
+        return state->rows->finish();
+    }
     state->rows.emplace(static_cast<int>(width), static_cast<int>(height), channels);
     state->source.inPixelData = true;
     if (state->passes > 1) {
+        // Scaled by less than half: at most four times the pixel bound, one such picture at a time.
         state->wholeDecode.lock();
         state->whole.assign(static_cast<std::size_t>(width) * 4 * height, 0);
         for (int pass = 0; pass < state->passes; ++pass) {

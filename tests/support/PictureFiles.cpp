@@ -49,9 +49,10 @@ int writeGifBytes(GifFileType* gif, const GifByteType* data, int length)
 namespace PictureFiles {
 
 std::string png(int width, int height, int channels, const std::vector<std::uint8_t>& pixels, int bitDepth,
-    const std::vector<PngChunk>& ancillary)
+    const std::vector<PngChunk>& ancillary, bool interlaced)
 {
     if ((channels != 1 && channels != 4) || (bitDepth != 1 && bitDepth != 8) || (bitDepth == 1 && channels != 1)
+        || (interlaced && bitDepth != 8)
         || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels))
         throw std::invalid_argument("no such PNG");
     std::string out = "\x89PNG\r\n\x1a\n";
@@ -60,11 +61,30 @@ std::string png(int width, int height, int channels, const std::vector<std::uint
     appendBigEndian(header, static_cast<std::uint32_t>(height));
     header += static_cast<char>(bitDepth);
     header += static_cast<char>(channels == 1 ? 0 : 6);
-    header += std::string(3, '\0'); // deflate, adaptive filters, not interlaced
+    header += std::string(2, '\0'); // deflate, adaptive filters
+    header += static_cast<char>(interlaced ? 1 : 0);
     appendChunk(out, "IHDR", header);
     for (const auto& chunk : ancillary)
         appendChunk(out, chunk.type, chunk.data);
     std::string rows;
+    if (interlaced) {
+        // Adam7: each pass a picture of its own, of every xStep-th pixel of every yStep-th row.
+        constexpr int kPasses[7][4] = { { 0, 0, 8, 8 }, { 4, 0, 8, 8 }, { 0, 4, 4, 8 }, { 2, 0, 4, 4 }, { 0, 2, 2, 4 },
+            { 1, 0, 2, 2 }, { 0, 1, 1, 2 } };
+        for (const auto& pass : kPasses) {
+            if (pass[0] >= width || pass[1] >= height)
+                continue;
+            for (int y = pass[1]; y < height; y += pass[3]) {
+                rows += '\0';
+                for (int x = pass[0]; x < width; x += pass[2])
+                    rows.append(reinterpret_cast<const char*>(pixels.data()) + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * static_cast<std::size_t>(channels),
+                        static_cast<std::size_t>(channels));
+            }
+        }
+        appendChunk(out, "IDAT", deflated(rows));
+        appendChunk(out, "IEND", "");
+        return out;
+    }
     const std::size_t rowBytes = bitDepth == 1 ? (static_cast<std::size_t>(width) + 7) / 8 : static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
     rows.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
@@ -256,6 +276,12 @@ std::vector<NamedPicture> realPictures()
     pictures.push_back({ "jpeg-truncated-rows.jpg", fullJpeg.substr(0, fullJpeg.size() * 2 / 3) });
     auto fullPng = png(64, 64, 1, noise);
     pictures.push_back({ "png-truncated-rows.png", fullPng.substr(0, fullPng.size() * 2 / 3) });
+
+    // Interlaced: small, shown whole; large, scaled down from the rows of its last pass.
+    pictures.push_back({ "png-interlaced-9x9.png", png(9, 9, 1, std::vector<std::uint8_t>(noise.begin(), noise.begin() + 81), 8, {}, true) });
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(2048) * 2048, 255);
+    std::fill(band.begin() + 1024 * 2048, band.begin() + 1040 * 2048, 0); // a black band of 16 rows
+    pictures.push_back({ "png-interlaced-2048.png", png(2048, 2048, 1, band, 8, {}, true), false });
 
     // 8 KB that claims 8192 × 8192 one-bit pixels: 256 MiB as RGBA if decoded whole.
     std::vector<std::uint8_t> white(static_cast<std::size_t>(8192) * 8192, 255);

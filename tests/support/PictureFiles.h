@@ -15,9 +15,10 @@ struct PngChunk {
     std::string data;
 };
 // A grey PNG of 1 or 8 bits a pixel (pixels are bytes either way; at 1 bit, below 128 is black),
-// or one of 4 channels (RGBA). `ancillary` chunks go before the pixel data.
+// or one of 4 channels (RGBA). `ancillary` chunks go before the pixel data. An interlaced one
+// (Adam7, 8 bits only) stores its pixels in seven passes.
 std::string png(int width, int height, int channels, const std::vector<std::uint8_t>& pixels, int bitDepth = 8,
-    const std::vector<PngChunk>& ancillary = {});
+    const std::vector<PngChunk>& ancillary = {}, bool interlaced = false);
 // A zTXt chunk holding `text` compressed, under `keyword`.
 PngChunk compressedText(const std::string& keyword, const std::string& text);
 
