@@ -45,25 +45,32 @@ public:
             running.thread.join();
     }
 
-    bool start(std::function<void()> work)
+    // `work` reads a frame and gives the task that hands its outcome to the main queue.
+    bool start(std::function<RunLoop::Task()> work)
     {
         std::lock_guard lock(m_mutex);
         std::erase_if(m_threads, [](Running& running) {
             if (!running.finished->load())
                 return false;
-            running.thread.join();
+            running.thread.join(); // it has only its post left to make
             return true;
         });
-        if (m_threads.size() >= static_cast<std::size_t>(BarcodeReaderViewController::kMaxFramesInFlight))
+        if (m_reading.load() >= BarcodeReaderViewController::kMaxFramesInFlight)
             return false;
+        ++m_reading;
         auto finished = std::make_shared<std::atomic<bool>>(false);
-        m_threads.push_back({ std::thread([work = std::move(work), finished] {
-            work();
+        m_threads.push_back({ std::thread([this, work = std::move(work), finished] {
+            auto deliver = work();
+            // Counted out before the post, so that whoever hears the outcome may start the next.
+            --m_reading;
             finished->store(true);
+            RunLoop::main().post(std::move(deliver));
         }),
             finished });
         return true;
     }
+
+    int reading() const { return m_reading.load(); }
 
 private:
     struct Running {
@@ -72,6 +79,7 @@ private:
     };
     std::mutex m_mutex;
     std::vector<Running> m_threads;
+    std::atomic<int> m_reading { 0 };
 };
 
 FrameReadingThreads& frameReadingThreads()
@@ -188,9 +196,9 @@ bool BarcodeReaderViewController::startFrame(std::function<void(FrameJob&)> read
     job->reader = weakSelf<BarcodeReaderViewController>();
     auto& loop = RunLoop::main();
     loop.beginOutsideWork();
-    const bool started = frameReadingThreads().start([job, read = std::move(read)] {
+    const bool started = frameReadingThreads().start([job, read = std::move(read)]() -> RunLoop::Task {
         read(*job);
-        RunLoop::main().post([job] { deliverFrame(job, job->outcome, std::move(job->symbols)); });
+        return [job] { deliverFrame(job, job->outcome, std::move(job->symbols)); };
     });
     if (!started) {
         loop.post([job] { deliverFrame(job, { Frame::Busy, {} }, {}); });
@@ -199,6 +207,8 @@ bool BarcodeReaderViewController::startFrame(std::function<void(FrameJob&)> read
     job->budgetTimer = loop.after(m_scanBudget, [job] { deliverFrame(job, { Frame::OutOfTime, {} }, {}); });
     return true;
 }
+
+int BarcodeReaderViewController::framesBeingRead() { return frameReadingThreads().reading(); }
 
 bool BarcodeReaderViewController::scanImageFile(const std::string& path, FrameHandler done)
 {

@@ -77,6 +77,8 @@ public:
     bool scanGreyImage(std::vector<std::uint8_t> grey, int width, int height, FrameHandler done = {});
     // One frame being read (the reader's own business).
     struct FrameJob;
+    // Frames still being read, by any reader, those past their budget included. Any thread.
+    static int framesBeingRead();
     double scanBudget() const { return m_scanBudget; }
     void setScanBudget(double seconds) { m_scanBudget = seconds; }
     bool isScanning() const { return isAppearing(); }

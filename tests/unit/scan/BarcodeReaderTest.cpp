@@ -151,6 +151,11 @@ TEST_F(BarcodeReaderTest, AHostileFrameIsReadOffTheMainQueueWithinItsBudget)
     EXPECT_EQ(scanFile(*reader, qr), Frame::Read);
     ASSERT_EQ(reports->reads.size(), 1u);
     EXPECT_EQ(reports->reads[0].symbols[0].data, "SF1234567890");
+
+    // The read past its budget ends on its own; what it posts then changes nothing.
+    EXPECT_TRUE(RunLoop::main().waitUntil([] { return BarcodeReaderViewController::framesBeingRead() == 0; }, 120));
+    RunLoop::main().runPending();
+    EXPECT_EQ(reports->reads.size(), 1u);
 }
 
 }
