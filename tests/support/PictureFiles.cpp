@@ -302,6 +302,8 @@ std::vector<NamedPicture> realPictures()
 
     pictures.push_back({ "qr-finder-512.png", finderPatterns(512, 4) });
     pictures.push_back({ "qr-finder-8192.png", finderPatterns(8192, 8), false });
+    // A GIF whose screen claims 9000 × 9000, and nothing more.
+    pictures.push_back({ "gif-9000-square.gif", std::string("GIF89a\x28\x23\x28\x23\x00\x00\x00;", 14) });
     pictures.push_back({ "not-a-picture.txt", "Dear merchant, your picture follows.\n" });
     return pictures;
 }

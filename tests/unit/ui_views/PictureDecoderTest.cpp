@@ -121,6 +121,7 @@ TEST_F(PictureTableTest, EachRealPictureIsShownAtABoundedSizeOrRefusedWithItsRea
         { "png-ztxt-heavy.png", 1, 1, 1, 1, false, { { 0, 0, 0, 0, 0, 255 } }, nullptr },
         { "qr-finder-512.png", 512, 512, 512, 512, false, { { 0, 0, 0, 0, 0, 255 }, { 4, 4, 255, 255, 255, 255 } }, nullptr },
         { "qr-finder-8192.png", 1024, 1024, 8192, 8192, false, {}, nullptr },
+        { "gif-9000-square.gif", 0, 0, 0, 0, false, {}, "9000 x 9000 is beyond 8192 x 8192" },
         { "not-a-picture.txt", 0, 0, 0, 0, false, {}, "not a PNG, JPEG or GIF picture" },
     };
     const auto pictures = PictureFiles::realPictures();
