@@ -378,7 +378,7 @@ struct TurboJPEGHandle {
 
 // Adobe's tools mark their CMYK and YCCK pictures with an APP14 "Adobe" segment, and store the
 // inks inverted (0 is full ink).
-bool hasAdobeMarker(const std::uint8_t* data, std::size_t size)
+bool hasInvertedInkMarker(const std::uint8_t* data, std::size_t size)
 {
     std::size_t at = 2;
     while (at + 4 <= size) {
@@ -449,7 +449,7 @@ std::optional<DecodedPicture> decodeJPEG(const std::uint8_t* data, std::size_t s
         return refuse(std::string("damaged JPEG (") + tjGetErrorStr2(handle.get()) + ")");
 
     if (cmyk) {
-        const bool inverted = hasAdobeMarker(data, size);
+        const bool inverted = hasInvertedInkMarker(data, size);
         for (std::size_t i = 0; i < decoded.size(); i += 4) {
             std::uint32_t c = decoded[i], m = decoded[i + 1], y = decoded[i + 2], k = decoded[i + 3];
             if (!inverted) {

@@ -166,7 +166,7 @@ std::string cmykJpeg(int width, int height, const std::vector<std::uint8_t>& cmy
     if (storage != CmykStorage::Plain)
         for (auto& ink : stored)
             ink = static_cast<std::uint8_t>(255 - ink);
-    return compressJpeg(width, height, 4, JCS_CMYK, storage == CmykStorage::AdobeYcck ? JCS_YCCK : JCS_CMYK,
+    return compressJpeg(width, height, 4, JCS_CMYK, storage == CmykStorage::InvertedYcck ? JCS_YCCK : JCS_CMYK,
         storage != CmykStorage::Plain, stored, 95);
 }
 
@@ -254,8 +254,8 @@ std::vector<NamedPicture> realPictures()
     std::vector<std::uint8_t> cyan(16 * 8 * 4, 0);
     for (std::size_t i = 0; i < cyan.size(); i += 4)
         cyan[i] = 255;
-    pictures.push_back({ "jpeg-cmyk-adobe.jpg", cmykJpeg(16, 8, cyan, CmykStorage::Adobe) });
-    pictures.push_back({ "jpeg-ycck-adobe.jpg", cmykJpeg(16, 8, cyan, CmykStorage::AdobeYcck) });
+    pictures.push_back({ "jpeg-cmyk-inverted.jpg", cmykJpeg(16, 8, cyan, CmykStorage::Inverted) });
+    pictures.push_back({ "jpeg-ycck-inverted.jpg", cmykJpeg(16, 8, cyan, CmykStorage::InvertedYcck) });
     pictures.push_back({ "jpeg-cmyk-plain.jpg", cmykJpeg(16, 8, cyan, CmykStorage::Plain) });
 
     // Orange, 16 × 16, with bytes an old editing tool left before the end marker.

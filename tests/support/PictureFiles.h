@@ -25,8 +25,8 @@ PngChunk compressedText(const std::string& keyword, const std::string& text);
 // A JPEG of 1 (grey) or 3 (RGB) channels.
 std::string jpeg(int width, int height, int channels, const std::vector<std::uint8_t>& pixels, int quality = 90);
 // A four-ink JPEG from C, M, Y, K bytes (0 no ink, 255 full ink), stored as Adobe's tools store it
-// (inverted, with their APP14 marker) or plainly (as is, no marker); `ycck` codes it as YCCK (Adobe only).
-enum class CmykStorage { Adobe, AdobeYcck, Plain };
+// (inverted, with their APP14 marker; InvertedYcck also coded as YCCK) or plainly (as is, no marker).
+enum class CmykStorage { Inverted, InvertedYcck, Plain };
 std::string cmykJpeg(int width, int height, const std::vector<std::uint8_t>& cmyk, CmykStorage storage);
 
 // A GIF of palette indices with its palette (RGB triples, a power of two of them, 2 to 256);

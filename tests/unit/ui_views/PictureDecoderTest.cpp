@@ -105,8 +105,8 @@ TEST_F(PictureTableTest, EachRealPictureIsShownAtABoundedSizeOrRefusedWithItsRea
         { "gif-4x3.gif", 4, 3, 4, 3, false, { { 0, 0, 255, 0, 0, 255 }, { 2, 1, 0, 0, 255, 255 }, { 3, 2, 0, 0, 0, 0 } }, nullptr },
         { "gif-interlaced-9x9.gif", 9, 9, 9, 9, false, { { 0, 0, 255, 0, 0, 255 }, { 0, 1, 0, 255, 0, 255 }, { 8, 8, 255, 0, 0, 255 } }, nullptr },
         // Cyan ink reads as cyan however the inks are stored.
-        { "jpeg-cmyk-adobe.jpg", 16, 8, 16, 8, false, { { 3, 3, 0, 255, 255, 255 } }, nullptr },
-        { "jpeg-ycck-adobe.jpg", 16, 8, 16, 8, false, { { 3, 3, 0, 255, 255, 255 } }, nullptr },
+        { "jpeg-cmyk-inverted.jpg", 16, 8, 16, 8, false, { { 3, 3, 0, 255, 255, 255 } }, nullptr },
+        { "jpeg-ycck-inverted.jpg", 16, 8, 16, 8, false, { { 3, 3, 0, 255, 255, 255 } }, nullptr },
         { "jpeg-cmyk-plain.jpg", 16, 8, 16, 8, false, { { 3, 3, 0, 255, 255, 255 } }, nullptr },
         { "jpeg-extraneous-bytes.jpg", 16, 16, 16, 16, false, { { 8, 8, 255, 140, 0, 255 } }, nullptr },
         // Cut short: what was decoded shows (the JPEG library fills the rest in grey itself).
