@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcurl4-openssl-dev libssl-dev uuid-dev
   libplist-dev libstb-dev libcpp-httplib-dev libsqlite3-dev libicu-dev libzbar-dev libqrencode-dev libedit-dev
-  libpng-dev libturbojpeg0-dev
+  libpng-dev libturbojpeg0-dev libgif-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,16 @@
 #pragma once
 // Pictures as they come from outside (the merchant's logo, product pictures, a scanned file),
-// decoded to 8-bit pixels: PNG and JPEG only. Anything else, anything damaged, and anything
-// larger than kMaxPictureSide on a side is refused with a log line saying why; the size is read
-// from the header and refused before any pixel memory is taken.
+// decoded to 8-bit pixels: PNG, JPEG (grey, colour, CMYK and YCCK) and GIF (its first frame).
+// Anything else, and anything larger than kMaxPictureSide on a side, is refused with a log line
+// saying why; the size is read from the header and refused before any pixel memory is taken.
+//
+// A picture of more pixels than maxPicturePixels() is shown scaled down to fit that bound, so a
+// small file cannot take more memory than the bound once decoded: a JPEG is decoded scaled by the
+// JPEG library itself, a PNG or GIF is scaled as its rows come (a picture whose rows come out of
+// order, an interlaced one, is decoded whole first, one such picture at a time).
+//
+// A picture cut short shows what was decoded of it, as the phone shows it: the rest transparent
+// (a JPEG's grey, as its library fills it); one cut before its first row of pixels is refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,17 +21,29 @@
 inline constexpr int kMaxPictureSide = 8192;
 // A picture file is read only up to this many bytes; a larger one is refused unread.
 inline constexpr std::size_t kMaxPictureFileBytes = 32u << 20;
+// The pixels a decoded picture may take (16 MiB as RGBA): twice a phone screen's.
+inline constexpr std::size_t kDefaultMaxPicturePixels = 2048u * 2048u;
+
+// The bound in pixels of a decoded picture; tests set a small one. Any thread.
+std::size_t maxPicturePixels();
+void setMaxPicturePixels(std::size_t pixels);
 
 struct DecodedPicture {
     enum class Channels { Grey = 1, RGBA = 4 };
     int width { 0 };
     int height { 0 };
     std::vector<std::uint8_t> pixels; // rows top down, width × height × channels bytes
+    // The picture's own size, before any scaling down to the pixel bound.
+    int sourceWidth { 0 };
+    int sourceHeight { 0 };
+    // A PNG or GIF cut short: the rows after the decoded ones are transparent (white when grey).
+    bool partial { false };
 };
 
-// `what` names the picture in the log line (a file name, "downloaded picture").
+// `what` names the picture in the log line (a file name, "downloaded picture"); `why`, when
+// given, receives the reason of a refusal ("not a PNG, JPEG or GIF picture").
 std::optional<DecodedPicture> decodePicture(const std::uint8_t* data, std::size_t size, DecodedPicture::Channels channels,
-    const std::string& what);
+    const std::string& what, std::string* why = nullptr);
 // A regular file's bytes, up to kMaxPictureFileBytes; absent (and logged when it exists but is
-// refused) otherwise.
-std::optional<std::vector<std::uint8_t>> readPictureFile(const std::string& path);
+// refused) otherwise, with the reason in `why` when given ("no such file", "is a folder").
+std::optional<std::vector<std::uint8_t>> readPictureFile(const std::string& path, std::string* why = nullptr);

@@ -1,16 +1,9 @@
 #include "BarcodeImages.h"
 
+#include "PictureFiles.h"
 #include "foundation/NSPathUtilities.h"
 
 #include <qrencode.h>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-// Internal to this file: test programs that write images of their own carry their own copy.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <filesystem>
@@ -148,24 +141,21 @@ GreyImage blank(int width, int height)
 
 std::string writePng(const GreyImage& image, const std::string& name)
 {
-    auto path = pathFor(name);
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 1, image.pixels.data(), image.width))
-        throw std::runtime_error("cannot write " + path);
-    return path;
+    return writeBytes(PictureFiles::png(image.width, image.height, 1, image.pixels), name);
 }
 
 std::string writeJpeg(const GreyImage& image, const std::string& name)
 {
-    auto path = pathFor(name);
-    if (!stbi_write_jpg(path.c_str(), image.width, image.height, 1, image.pixels.data(), 90))
-        throw std::runtime_error("cannot write " + path);
-    return path;
+    return writeBytes(PictureFiles::jpeg(image.width, image.height, 1, image.pixels), name);
 }
 
 std::string writeBytes(const std::string& bytes, const std::string& name)
 {
     auto path = pathFor(name);
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    if (!file.flush())
+        throw std::runtime_error("cannot write " + path);
     return path;
 }
 

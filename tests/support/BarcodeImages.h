@@ -1,7 +1,7 @@
 #pragma once
 // Real barcode pictures for the reader: QR codes drawn from libqrencode's modules, EAN-13 and
 // Interleaved 2 of 5 drawn bar by bar, all black on white with a quiet zone, written as PNG or
-// JPEG files.
+// JPEG files (PictureFiles.h: the encoders).
 
 #include <cstdint>
 #include <string>

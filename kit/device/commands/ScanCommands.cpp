@@ -1,12 +1,18 @@
-// The device's camera: "scan FILE" hands the barcode reader on the screen a picture, "scan cancel"
-// taps its Cancel button. The system sounds played meanwhile are shown, one line each.
+// The device's camera: "scan FILE" hands the barcode reader on the screen a picture and answers
+// once the reader's outcome is known, "scan cancel" taps its Cancel button. The system sounds
+// played meanwhile are shown, one line each.
 
 #include "device/Device.h"
+#include "device/Settling.h"
 #include "foundation/RunLoop.h"
 #include "services/audio/AudioServices.h"
 #include "services/scan/BarcodeReaderViewController.h"
 #include "ui/UIApplication.h"
 #include "ui/UIWindow.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -23,6 +29,13 @@ std::shared_ptr<BarcodeReaderViewController> shownReader()
     return reader && reader->isScanning() ? reader : nullptr;
 }
 
+std::string secondsText(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
 std::string soundsSince(std::size_t first)
 {
     std::string lines;
@@ -34,6 +47,7 @@ std::string soundsSince(std::size_t first)
 
 Device::Result scan(Device&, const std::vector<std::string>&, const std::string& rest)
 {
+    using Frame = BarcodeReaderViewController::Frame;
     if (rest.empty())
         return { false, "usage: scan <image file> | scan cancel" };
     auto reader = shownReader();
@@ -43,14 +57,31 @@ Device::Result scan(Device&, const std::vector<std::string>&, const std::string&
     if (rest == "cancel") {
         reader->cancel();
     } else {
-        switch (reader->scanImageFile(rest)) {
-        case BarcodeReaderViewController::Frame::Read:
+        // The read runs on the reader's worker; the command answers once its outcome is known.
+        auto outcome = std::make_shared<std::optional<BarcodeReaderViewController::FrameOutcome>>();
+        if (!reader->scanImageFile(rest, [outcome](const BarcodeReaderViewController::FrameOutcome& frame) { *outcome = frame; }))
+            return { false, "no barcode reader is shown" };
+        const auto known = [outcome] { return outcome->has_value(); };
+        // A person waits out the reader's budget; on the virtual clock that is a step of the clock.
+        if (!Settling::waitFor(known) && RunLoop::main().isVirtualClock()) {
+            RunLoop::main().advance(reader->scanBudget());
+            Settling::waitFor(known);
+        }
+        if (!known())
+            return { false, "the reader is still reading '" + rest + "'" };
+        switch ((*outcome)->frame) {
+        case Frame::Read:
             break;
-        case BarcodeReaderViewController::Frame::NothingFound:
+        case Frame::NothingFound:
             return { false, "no barcode found in '" + rest + "'; the reader is still shown" };
-        case BarcodeReaderViewController::Frame::Unreadable:
-            return { false, "cannot read the picture '" + rest + "'" };
-        case BarcodeReaderViewController::Frame::NotScanning:
+        case Frame::OutOfTime:
+            return { false, "no barcode found in '" + rest + "' within the reader's " + secondsText(reader->scanBudget())
+                    + "; the reader is still shown" };
+        case Frame::Unreadable:
+            return { false, "cannot read the picture '" + rest + "': " + (*outcome)->reason };
+        case Frame::Busy:
+            return { false, "the reader is still reading earlier pictures; '" + rest + "' was not read" };
+        case Frame::NotScanning:
             return { false, "no barcode reader is shown" };
         }
     }

@@ -1,11 +1,127 @@
 #include "services/scan/BarcodeReaderViewController.h"
 
 #include "services/scan/BarcodeScanner.h"
+#include "ui/PictureDecoder.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
-#include "ui/PictureDecoder.h"
 #include "ui/UIView.h"
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+struct BarcodeReaderViewController::FrameJob {
+    // Worker: what it read, handed to the main queue by its post.
+    FrameOutcome outcome;
+    BarcodeSymbolSet symbols;
+    // Set once the outcome is given; a worker still reading then has nothing more to do.
+    std::atomic<bool> over { false };
+    std::atomic<bool> outsideWorkEnded { false };
+    // Main thread only.
+    bool delivered { false };
+    RunLoop::TimerId budgetTimer { 0 };
+    FrameHandler done;
+    std::weak_ptr<BarcodeReaderViewController> reader;
+
+    void endOutsideWork()
+    {
+        if (!outsideWorkEnded.exchange(true))
+            RunLoop::main().endOutsideWork();
+    }
+};
+
+namespace {
+
+// The threads frames are read on. zbar cannot be stopped part-way, so a read past its budget runs
+// on to its end on its own thread while later frames get threads of their own; the number running
+// is bounded, and the process joins them as it ends.
+class FrameReadingThreads {
+public:
+    ~FrameReadingThreads()
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto& running : m_threads)
+            running.thread.join();
+    }
+
+    // `work` reads a frame and gives the task that hands its outcome to the main queue.
+    bool start(std::function<RunLoop::Task()> work)
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_threads, [](Running& running) {
+            if (!running.finished->load())
+                return false;
+            running.thread.join(); // it has only its post left to make
+            return true;
+        });
+        if (m_reading.load() >= BarcodeReaderViewController::kMaxFramesInFlight)
+            return false;
+        ++m_reading;
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+        m_threads.push_back({ std::thread([this, work = std::move(work), finished] {
+            auto deliver = work();
+            // Counted out before the post, so that whoever hears the outcome may start the next.
+            --m_reading;
+            finished->store(true);
+            RunLoop::main().post(std::move(deliver));
+        }),
+            finished });
+        return true;
+    }
+
+    int reading() const { return m_reading.load(); }
+
+private:
+    struct Running {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::mutex m_mutex;
+    std::vector<Running> m_threads;
+    std::atomic<int> m_reading { 0 };
+};
+
+FrameReadingThreads& frameReadingThreads()
+{
+    // Made after the main run loop, so ended before it: the threads' last posts find it there.
+    RunLoop::main();
+    static FrameReadingThreads threads;
+    return threads;
+}
+
+// A frame as a camera gives it: a larger picture scaled down, each pixel the average of the block
+// it covers, to kCameraLongSide on its longer side.
+std::vector<std::uint8_t> toCameraSize(std::vector<std::uint8_t> grey, int& width, int& height)
+{
+    const int longSide = std::max(width, height);
+    if (longSide <= BarcodeReaderViewController::kCameraLongSide)
+        return grey;
+    const int outWidth = std::max(1, static_cast<int>(static_cast<long long>(width) * BarcodeReaderViewController::kCameraLongSide / longSide));
+    const int outHeight = std::max(1, static_cast<int>(static_cast<long long>(height) * BarcodeReaderViewController::kCameraLongSide / longSide));
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight), 0);
+    std::vector<std::uint32_t> counts(sums.size(), 0);
+    for (int y = 0; y < height; ++y) {
+        const auto outRow = static_cast<std::size_t>(static_cast<long long>(y) * outHeight / height) * static_cast<std::size_t>(outWidth);
+        const std::uint8_t* row = grey.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x) {
+            const auto at = outRow + static_cast<std::size_t>(static_cast<long long>(x) * outWidth / width);
+            sums[at] += row[x];
+            ++counts[at];
+        }
+    }
+    std::vector<std::uint8_t> frame(sums.size());
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        frame[i] = static_cast<std::uint8_t>(counts[i] ? (sums[i] + counts[i] / 2) / counts[i] : 255);
+    width = outWidth;
+    height = outHeight;
+    return frame;
+}
+
+void readFrame(BarcodeReaderViewController::FrameJob& job, const BarcodeScanner::Settings& settings,
+    std::vector<std::uint8_t> grey, int width, int height);
+
+} // namespace
 
 BarcodeReaderViewController::BarcodeReaderViewController()
     : m_scanner(BarcodeScanner::make())
@@ -31,30 +147,99 @@ void BarcodeReaderViewController::viewDidLoad()
     view()->addSubview(cancelButton);
 }
 
-BarcodeReaderViewController::Frame BarcodeReaderViewController::scanImageFile(const std::string& path)
+namespace {
+
+// Main thread: the outcome, once, whichever of the worker's post and the budget comes first.
+void deliverFrame(const std::shared_ptr<BarcodeReaderViewController::FrameJob>& job,
+    BarcodeReaderViewController::FrameOutcome outcome, BarcodeSymbolSet symbols)
 {
-    if (!isScanning())
-        return Frame::NotScanning;
-    auto bytes = readPictureFile(path);
-    if (!bytes)
-        return Frame::Unreadable;
-    auto picture = decodePicture(bytes->data(), bytes->size(), DecodedPicture::Channels::Grey, path);
-    if (!picture)
-        return Frame::Unreadable;
-    return scanGreyImage(picture->pixels.data(), picture->width, picture->height);
+    using Frame = BarcodeReaderViewController::Frame;
+    if (job->delivered)
+        return;
+    job->delivered = true;
+    job->over.store(true);
+    RunLoop::main().cancel(job->budgetTimer);
+    auto reader = job->reader.lock();
+    if (!reader || !reader->isScanning())
+        outcome = { Frame::NotScanning, {} };
+    else if (outcome.frame == Frame::Read) {
+        if (auto delegate = reader->readerDelegate())
+            delegate->imagePickerController(reader, UIImagePickerControllerInfo { { BarcodeReaderResults, std::move(symbols) } });
+    }
+    // The outside work ends after the outcome has run: whoever waits for it sees its effects.
+    job->endOutsideWork();
+    if (job->done)
+        job->done(outcome);
 }
 
-BarcodeReaderViewController::Frame BarcodeReaderViewController::scanGreyImage(const std::uint8_t* grey, int width, int height)
+void readFrame(BarcodeReaderViewController::FrameJob& job, const BarcodeScanner::Settings& settings,
+    std::vector<std::uint8_t> grey, int width, int height)
+{
+    using Frame = BarcodeReaderViewController::Frame;
+    if (job.over.load())
+        return;
+    grey = toCameraSize(std::move(grey), width, height);
+    if (job.over.load())
+        return;
+    job.symbols = BarcodeScanner::scanImage(settings, grey.data(), width, height);
+    job.outcome.frame = job.symbols.count() > 0 ? Frame::Read : Frame::NothingFound;
+}
+
+} // namespace
+
+bool BarcodeReaderViewController::startFrame(std::function<void(FrameJob&)> read, FrameHandler done)
 {
     if (!isScanning())
-        return Frame::NotScanning;
-    BarcodeSymbolSet symbols = m_scanner->scanImage(grey, width, height);
-    if (symbols.count() == 0)
-        return Frame::NothingFound;
-    auto keep = self<BarcodeReaderViewController>();
-    if (auto delegate = readerDelegate())
-        delegate->imagePickerController(keep, UIImagePickerControllerInfo { { BarcodeReaderResults, std::move(symbols) } });
-    return Frame::Read;
+        return false;
+    auto job = std::make_shared<FrameJob>();
+    job->done = std::move(done);
+    job->reader = weakSelf<BarcodeReaderViewController>();
+    auto& loop = RunLoop::main();
+    loop.beginOutsideWork();
+    const bool started = frameReadingThreads().start([job, read = std::move(read)]() -> RunLoop::Task {
+        read(*job);
+        return [job] { deliverFrame(job, job->outcome, std::move(job->symbols)); };
+    });
+    if (!started) {
+        loop.post([job] { deliverFrame(job, { Frame::Busy, {} }, {}); });
+        return true;
+    }
+    job->budgetTimer = loop.after(m_scanBudget, [job] { deliverFrame(job, { Frame::OutOfTime, {} }, {}); });
+    return true;
+}
+
+int BarcodeReaderViewController::framesBeingRead() { return frameReadingThreads().reading(); }
+
+bool BarcodeReaderViewController::scanImageFile(const std::string& path, FrameHandler done)
+{
+    return startFrame([path, settings = m_scanner->settings()](FrameJob& job) {
+        std::string why;
+        auto bytes = readPictureFile(path, &why);
+        if (!bytes) {
+            job.outcome = { Frame::Unreadable, why };
+            return;
+        }
+        auto picture = decodePicture(bytes->data(), bytes->size(), DecodedPicture::Channels::Grey, path, &why);
+        bytes.reset();
+        if (!picture) {
+            job.outcome = { Frame::Unreadable, why };
+            return;
+        }
+        readFrame(job, settings, std::move(picture->pixels), picture->width, picture->height);
+    },
+        std::move(done));
+}
+
+bool BarcodeReaderViewController::scanGreyImage(std::vector<std::uint8_t> grey, int width, int height, FrameHandler done)
+{
+    return startFrame([grey = std::move(grey), width, height, settings = m_scanner->settings()](FrameJob& job) mutable {
+        if (width <= 0 || height <= 0 || grey.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+            job.outcome = { Frame::Unreadable, "malformed picture" };
+            return;
+        }
+        readFrame(job, settings, std::move(grey), width, height);
+    },
+        std::move(done));
 }
 
 bool BarcodeReaderViewController::cancel()

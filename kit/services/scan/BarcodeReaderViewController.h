@@ -5,6 +5,11 @@
 // viewWillAppear to viewWillDisappear. A picture with at least one symbol reports a read; one
 // without any reports nothing and the reader keeps looking. Its Cancel button reports a cancel.
 //
+// A picture is read as a camera frame: off the main thread, scaled to a camera's size
+// (kCameraLongSide), within a time budget on the main loop's clock. The outcome comes back on the
+// main queue; a read that outlasts its budget ends as OutOfTime and what it finds later is
+// dropped. At most kMaxFramesInFlight are read at once; a frame beyond them is Busy.
+//
 //   auto reader = UIViewController::make<BarcodeReaderViewController>();
 //   reader->setReaderDelegate(self);
 //   reader->scanner()->setSymbology(zbar::ZBAR_I25, zbar::ZBAR_CFG_ENABLE, 0);
@@ -14,9 +19,13 @@
 #include "ui/UIInterfaceOrientation.h"
 #include "ui/UIViewController.h"
 
+#include "foundation/RunLoop.h"
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class BarcodeScanner;
 
@@ -42,16 +51,36 @@ public:
     const std::shared_ptr<BarcodeScanner>& scanner() const { return m_scanner; }
 
     // --- the camera ---
+    static constexpr int kCameraLongSide = 1920;
+    static constexpr double kScanBudgetSeconds = 5;
+    static constexpr int kMaxFramesInFlight = 2;
     enum class Frame {
         Read,         // symbols found; the delegate heard of them
         NothingFound, // a picture without any barcode the scanner reads
-        Unreadable,   // no such file, or not a picture
-        NotScanning,  // the reader is not on the screen
+        OutOfTime,    // the budget passed before the scanner was done
+        Unreadable,   // no such file, or not a picture (the reason says which)
+        NotScanning,  // the reader is not on the screen, or left it before the read ended
+        Busy,         // the reader is still reading as many frames as it reads at once
     };
-    // A PNG or JPEG picture, decoded to 8-bit grey (ui/PictureDecoder.h: what is refused).
-    Frame scanImageFile(const std::string& path);
-    // A picture of width × height grey bytes, rows top down.
-    Frame scanGreyImage(const std::uint8_t* grey, int width, int height);
+    struct FrameOutcome {
+        Frame frame { Frame::NotScanning };
+        // Why a picture was Unreadable: "no such file", "is a folder", "not a PNG, JPEG or GIF picture".
+        std::string reason;
+    };
+    // Runs on the main queue once the frame's outcome is known (after the delegate heard of a read).
+    using FrameHandler = std::function<void(const FrameOutcome&)>;
+    // A PNG, JPEG or GIF picture file, decoded to 8-bit grey (ui/PictureDecoder.h: what is
+    // refused), read on a worker. False, and the handler never runs, when the reader is not on
+    // the screen; else the handler runs once, later, on the main queue.
+    bool scanImageFile(const std::string& path, FrameHandler done = {});
+    // A picture of width × height grey bytes, rows top down; as scanImageFile.
+    bool scanGreyImage(std::vector<std::uint8_t> grey, int width, int height, FrameHandler done = {});
+    // One frame being read (the reader's own business).
+    struct FrameJob;
+    // Frames still being read, by any reader, those past their budget included. Any thread.
+    static int framesBeingRead();
+    double scanBudget() const { return m_scanBudget; }
+    void setScanBudget(double seconds) { m_scanBudget = seconds; }
     bool isScanning() const { return isAppearing(); }
     // The Cancel button: reports the cancel; false, and nothing happens, when not on the screen.
     bool cancel();
@@ -66,5 +95,8 @@ private:
     std::weak_ptr<BarcodeReaderDelegate> m_readerDelegate;
     UIInterfaceOrientationMask m_supportedOrientationsMask { UIInterfaceOrientationMaskPortrait };
     UIImagePickerControllerCameraFlashMode m_cameraFlashMode { UIImagePickerControllerCameraFlashModeAuto };
+    bool startFrame(std::function<void(FrameJob&)> read, FrameHandler done);
+
     std::shared_ptr<BarcodeScanner> m_scanner;
+    double m_scanBudget { kScanBudgetSeconds };
 };

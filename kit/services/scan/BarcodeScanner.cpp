@@ -17,7 +17,21 @@ int BarcodeScanner::setSymbology(zbar_symbol_type_t symbology, zbar_config_t con
 {
     if (!m_scanner)
         return -1;
-    return zbar_image_scanner_set_config(m_scanner, symbology, config, value);
+    const int result = zbar_image_scanner_set_config(m_scanner, symbology, config, value);
+    if (result == 0) {
+        // A later setting of the same symbology and configuration replaces the earlier one.
+        std::erase_if(m_settings, [&](const Setting& s) { return s.symbology == symbology && s.config == config; });
+        m_settings.push_back({ symbology, config, value });
+    }
+    return result;
+}
+
+BarcodeSymbolSet BarcodeScanner::scanImage(const Settings& settings, const std::uint8_t* grey, int width, int height)
+{
+    BarcodeScanner own;
+    for (const auto& setting : settings)
+        own.setSymbology(setting.symbology, setting.config, setting.value);
+    return own.scanImage(grey, width, height);
 }
 
 BarcodeSymbolSet BarcodeScanner::scanImage(const std::uint8_t* grey, int width, int height)

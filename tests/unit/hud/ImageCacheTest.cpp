@@ -1,6 +1,7 @@
 #include "HostilePictures.h"
 #include "HudTesting.h"
 #include "ImageServer.h"
+#include "PictureFiles.h"
 
 #include "QvKit/UIImageView+ImageCache.h"
 #include "foundation/NSFileManager.h"
@@ -14,12 +15,6 @@
 
 #include <atomic>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
-
 namespace {
 
 // A real PNG of the given size, filled with one colour.
@@ -30,10 +25,7 @@ std::string png(int width, int height, std::uint8_t red)
         pixels[i] = red;
         pixels[i + 3] = 255;
     }
-    std::string bytes;
-    stbi_write_png_to_func([](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), static_cast<size_t>(size)); },
-        &bytes, width, height, 4, pixels.data(), width * 4);
-    return bytes;
+    return PictureFiles::png(width, height, 4, pixels);
 }
 
 struct ImageCacheTest : HudTest {

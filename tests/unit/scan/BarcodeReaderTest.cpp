@@ -1,4 +1,5 @@
 #include "HostilePictures.h"
+#include "PictureFiles.h"
 #include "ScanTesting.h"
 
 #include "services/scan/BarcodeScanner.h"
@@ -45,7 +46,7 @@ TEST_F(BarcodeReaderTest, ReadsRealPicturesOfEachKind)
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         reports->reads.clear();
-        ASSERT_EQ(reader->scanImageFile(c.path), Frame::Read);
+        ASSERT_EQ(scanFile(*reader, c.path), Frame::Read);
         ASSERT_EQ(reports->reads.size(), 1u);
         ASSERT_EQ(reports->reads[0].count(), 1u);
         EXPECT_EQ(reports->reads[0].symbols[0].typeName, c.typeName);
@@ -60,9 +61,9 @@ TEST_F(BarcodeReaderTest, ASymbologyTurnedOffOnItsScannerIsNoLongerRead)
     auto qr = BarcodeImages::qrBytes("SF1234567890");
     EXPECT_EQ(reader->scanner()->setSymbology(zbar::ZBAR_I25, zbar::ZBAR_CFG_ENABLE, 0), 0);
 
-    EXPECT_EQ(reader->scanGreyImage(i25.pixels.data(), i25.width, i25.height), Frame::NothingFound);
+    EXPECT_EQ(scanGrey(*reader, i25), Frame::NothingFound);
     EXPECT_TRUE(reports->reads.empty());
-    EXPECT_EQ(reader->scanGreyImage(qr.pixels.data(), qr.width, qr.height), Frame::Read);
+    EXPECT_EQ(scanGrey(*reader, qr), Frame::Read);
     EXPECT_EQ(reports->reads.size(), 1u);
 }
 
@@ -81,7 +82,9 @@ TEST_F(BarcodeReaderTest, PicturesWithoutABarcodeOrThatAreNoPicturesReportNothin
         { "no such file", (std::filesystem::path(png).parent_path() / "missing.png").string(), Frame::Unreadable },
         { "text file", BarcodeImages::writeBytes("not a picture at all\n", "note.png"), Frame::Unreadable },
         { "empty file", BarcodeImages::writeBytes("", "empty.jpg"), Frame::Unreadable },
-        { "truncated PNG", BarcodeImages::writeBytes(bytes.substr(0, bytes.size() / 2), "cut.png"), Frame::Unreadable },
+        // What was decoded of it is read: half a code is no code.
+        { "truncated PNG", BarcodeImages::writeBytes(bytes.substr(0, bytes.size() / 2), "cut.png"), Frame::NothingFound },
+        { "PNG cut within its header", BarcodeImages::writeBytes(bytes.substr(0, 40), "header.png"), Frame::Unreadable },
         { "a folder", std::filesystem::path(png).parent_path().string(), Frame::Unreadable },
         { "a device, not a file", "/dev/zero", Frame::Unreadable },
         { "16-bit PNM", hostilePicturePath("pnm-16bit-short.pnm"), Frame::Unreadable },
@@ -91,7 +94,7 @@ TEST_F(BarcodeReaderTest, PicturesWithoutABarcodeOrThatAreNoPicturesReportNothin
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(reader->scanImageFile(c.path), c.frame);
+        EXPECT_EQ(scanFile(*reader, c.path), c.frame);
     }
     EXPECT_TRUE(reports->reads.empty());
     EXPECT_EQ(reports->cancels, 0);
@@ -111,15 +114,47 @@ TEST_F(BarcodeReaderTest, ItsCancelButtonReportsACancelAndItReadsOnlyWhileOnTheS
     EXPECT_TRUE(reader->isScanning()) << "the delegate dismisses the reader, not the reader itself";
 
     reader->dismissViewControllerAnimated(true);
-    EXPECT_EQ(reader->scanImageFile(picture), Frame::NotScanning) << "the camera stops as the reader goes";
+    EXPECT_EQ(scanFile(*reader, picture), Frame::NotScanning) << "the camera stops as the reader goes";
     EXPECT_FALSE(reader->cancel());
     finishAnimations();
-    EXPECT_EQ(reader->scanImageFile(picture), Frame::NotScanning);
+    EXPECT_EQ(scanFile(*reader, picture), Frame::NotScanning);
     EXPECT_TRUE(reports->reads.empty());
     EXPECT_EQ(reports->cancels, 1);
 
     navigation->presentViewController(reader, true);
-    EXPECT_EQ(reader->scanImageFile(picture), Frame::Read);
+    EXPECT_EQ(scanFile(*reader, picture), Frame::Read);
+    EXPECT_EQ(reports->reads.size(), 1u);
+}
+
+// 8192 × 8192 of QR finder patterns took zbar minutes on the main thread. Read as a camera frame
+// on a worker, it leaves the main queue free, ends within its budget on the loop's clock without a
+// code, and the reader stays open for the next frame, which is read meanwhile.
+TEST_F(BarcodeReaderTest, AHostileFrameIsReadOffTheMainQueueWithinItsBudget)
+{
+    auto finder = BarcodeImages::writeBytes(PictureFiles::finderPatterns(8192, 8), "finder-8192.png");
+    reader->setScanBudget(2);
+    std::optional<FrameOutcome> outcome;
+    ASSERT_TRUE(reader->scanImageFile(finder, [&](const FrameOutcome& frame) { outcome = frame; }));
+    bool mainQueueRan = false;
+    RunLoop::main().post([&] { mainQueueRan = true; });
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return mainQueueRan || outcome.has_value(); }, 60));
+    EXPECT_TRUE(mainQueueRan);
+
+    RunLoop::main().advance(2);
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return outcome.has_value(); }, 60));
+    // Out of time, unless a fast machine read the whole frame first: no code either way.
+    EXPECT_TRUE(outcome->frame == Frame::OutOfTime || outcome->frame == Frame::NothingFound);
+    EXPECT_TRUE(reader->isScanning()) << "the reader keeps looking";
+    EXPECT_TRUE(reports->reads.empty());
+
+    auto qr = BarcodeImages::writePng(BarcodeImages::qrBytes("SF1234567890"), "after.png");
+    EXPECT_EQ(scanFile(*reader, qr), Frame::Read);
+    ASSERT_EQ(reports->reads.size(), 1u);
+    EXPECT_EQ(reports->reads[0].symbols[0].data, "SF1234567890");
+
+    // The read past its budget ends on its own; what it posts then changes nothing.
+    EXPECT_TRUE(RunLoop::main().waitUntil([] { return BarcodeReaderViewController::framesBeingRead() == 0; }, 120));
+    RunLoop::main().runPending();
     EXPECT_EQ(reports->reads.size(), 1u);
 }
 

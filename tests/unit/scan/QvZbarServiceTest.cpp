@@ -74,10 +74,10 @@ TEST_F(QvZbarServiceTest, StartScanPresentsItsReaderFromTheScreensNavigationCont
 
     // Interleaved 2 of 5 is off; EAN-13 and QR codes keep zbar's default.
     auto i25 = BarcodeImages::interleaved2of5("12345670");
-    EXPECT_EQ(reader->scanGreyImage(i25.pixels.data(), i25.width, i25.height), Frame::NothingFound);
+    EXPECT_EQ(scanGrey(*reader, i25), Frame::NothingFound);
     EXPECT_TRUE(texts.empty());
     EXPECT_TRUE(AudioServicesPlayedSystemSounds().empty());
-    EXPECT_EQ(reader->scanImageFile(BarcodeImages::writePng(BarcodeImages::ean13("690123456789"), "ean.png")), Frame::Read);
+    EXPECT_EQ(scanFile(*reader, BarcodeImages::writePng(BarcodeImages::ean13("690123456789"), "ean.png")), Frame::Read);
     EXPECT_EQ(texts, (std::vector<std::optional<std::string>> { "6901234567892" }));
 }
 
@@ -106,7 +106,7 @@ TEST_F(QvZbarServiceTest, AReadPlaysTheSoundsCallsBackWithTheCleanedTextThenDism
         ASSERT_TRUE(readerShown());
 
         auto path = BarcodeImages::writePng(c.picture, "read" + std::to_string(n++) + ".png");
-        ASSERT_EQ(reader->scanImageFile(path), Frame::Read);
+        ASSERT_EQ(scanFile(*reader, path), Frame::Read);
         expectRead(c.text);
         EXPECT_TRUE(readerUpDuringCallBack) << "the callback runs before the dismissal";
         EXPECT_FALSE(reader->isScanning()) << "the dismissal has begun";
@@ -175,9 +175,9 @@ TEST_F(QvZbarServiceTest, TwoScansWithOneServiceShowOneReaderTwiceWithItsSetting
     EXPECT_EQ(reader->supportedOrientationsMask(), UIInterfaceOrientationMaskAll);
     EXPECT_EQ(reader->readerDelegate(), service);
     auto i25 = BarcodeImages::interleaved2of5("12345670");
-    EXPECT_EQ(reader->scanGreyImage(i25.pixels.data(), i25.width, i25.height), Frame::NothingFound);
+    EXPECT_EQ(scanGrey(*reader, i25), Frame::NothingFound);
 
-    EXPECT_EQ(reader->scanImageFile(BarcodeImages::writePng(BarcodeImages::qrBytes("SF2"), "second.png")), Frame::Read);
+    EXPECT_EQ(scanFile(*reader, BarcodeImages::writePng(BarcodeImages::qrBytes("SF2"), "second.png")), Frame::Read);
     EXPECT_EQ(texts, (std::vector<std::optional<std::string>> { "SF2" }));
     finishAnimations();
     EXPECT_FALSE(readerShown());
@@ -217,7 +217,7 @@ TEST_F(QvZbarServiceTest, TheReaderIsDismissedEvenWhenTheCallBackLetsGoOfTheServ
     auto reader = service->reader();
     finishAnimations();
 
-    EXPECT_EQ(reader->scanImageFile(BarcodeImages::writePng(BarcodeImages::qrBytes("SF3"), "drop.png")), Frame::Read);
+    EXPECT_EQ(scanFile(*reader, BarcodeImages::writePng(BarcodeImages::qrBytes("SF3"), "drop.png")), Frame::Read);
     EXPECT_EQ(text, "SF3");
     EXPECT_TRUE(weak.expired());
     finishAnimations();

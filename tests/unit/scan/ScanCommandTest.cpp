@@ -1,7 +1,10 @@
+#include "PictureFiles.h"
 #include "ScanTesting.h"
 
 #include "QvKit/QvZbarService.h"
 #include "device/Device.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -44,11 +47,13 @@ TEST_F(ScanCommandTest, PicturesWithoutACodeFailTheCommandAndTheReaderStaysUntil
     };
     auto blank = BarcodeImages::writePng(BarcodeImages::blank(120, 80), "blank.png");
     auto text = BarcodeImages::writeBytes("hello", "hello.png");
+    auto folder = std::filesystem::path(blank).parent_path().string();
     const Case cases[] = {
         { "scan", "usage: scan <image file> | scan cancel" },
         { "scan " + blank, "no barcode found in '" + blank + "'; the reader is still shown" },
-        { "scan " + text, "cannot read the picture '" + text + "'" },
-        { "scan /nonexistent/picture.png", "cannot read the picture '/nonexistent/picture.png'" },
+        { "scan " + text, "cannot read the picture '" + text + "': not a PNG, JPEG or GIF picture" },
+        { "scan /nonexistent/picture.png", "cannot read the picture '/nonexistent/picture.png': no such file" },
+        { "scan " + folder, "cannot read the picture '" + folder + "': is a folder" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -69,6 +74,20 @@ TEST_F(ScanCommandTest, PicturesWithoutACodeFailTheCommandAndTheReaderStaysUntil
 }
 
 namespace {
+
+// 8192 × 8192 of QR finder patterns once kept `scan` from answering for minutes: it answers once
+// the read ends, within the reader's budget, and the reader stays shown.
+TEST_F(ScanCommandTest, AHostilePictureGetsOneAnswerOnceItsReadEnds)
+{
+    service->startScan();
+    auto finder = BarcodeImages::writeBytes(PictureFiles::finderPatterns(8192, 8), "finder.png");
+    auto result = device->execute("scan " + finder);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message.rfind("no barcode found in '" + finder + "'", 0), 0u) << result.message;
+    EXPECT_NE(result.message.find("; the reader is still shown"), std::string::npos) << result.message;
+    EXPECT_TRUE(service->reader()->isScanning());
+    EXPECT_TRUE(RunLoop::main().waitUntil([] { return BarcodeReaderViewController::framesBeingRead() == 0; }, 120));
+}
 
 // The pictures the project ships for a person's `scan FILE` read as their README says.
 TEST_F(ScanCommandTest, TheShippedSamplePicturesRead)

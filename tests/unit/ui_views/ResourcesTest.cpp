@@ -1,19 +1,15 @@
 #include "KitTest.h"
+#include "PictureFiles.h"
 #include "foundation/NSURL.h"
 #include "ui/UIActivityIndicatorView.h"
 #include "ui/UIImage.h"
 #include "ui/UIImageView.h"
 #include "ui/UIWebView.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -84,8 +80,10 @@ struct UIImageTest : KitTest {
     }
     static void writePng(const std::filesystem::path& path, int w, int h)
     {
-        std::vector<unsigned char> pixels(static_cast<std::size_t>(w * h * 4), 200);
-        ASSERT_TRUE(stbi_write_png(path.string().c_str(), w, h, 4, pixels.data(), w * 4));
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * h * 4), 200);
+        std::ofstream file(path, std::ios::binary);
+        file << PictureFiles::png(w, h, 4, pixels);
+        ASSERT_TRUE(file.flush());
     }
     std::filesystem::path folder;
 };
