@@ -1,6 +1,6 @@
 #include "HostilePictures.h"
 #include "HudTesting.h"
-#include "ImageServer.h"
+#include "LoopbackServer.h"
 
 #include "QvKit/UIImageView+ImageCache.h"
 #include "foundation/NSFileManager.h"
@@ -42,9 +42,9 @@ struct ImageCacheTest : HudTest {
         HudTest::SetUp();
         ImageCache::sharedImageCache().clearDisk();
         server.on("/logo.png", { 200, "image/png", png(4, 3, 200) });
-        server.on("/held/a.png", { 200, "image/png", png(5, 5, 10) });
-        server.on("/held/b.png", { 200, "image/png", png(6, 6, 20) });
-        server.on("/held/missing.png", { 404, "text/plain", "not here" });
+        server.on("/held/a.png", { 200, "image/png", png(5, 5, 10), LoopbackServer::Mode::Stall });
+        server.on("/held/b.png", { 200, "image/png", png(6, 6, 20), LoopbackServer::Mode::Stall });
+        server.on("/held/missing.png", { 404, "text/plain", "not here", LoopbackServer::Mode::Stall });
         server.on("/not-an-image.png", { 200, "image/png", "<html>oops</html>" });
         server.on("/huge.png", { 200, "image/png", hostilePicture("png-9000-square.png") });
         server.on("/short.pnm", { 200, "image/x-portable-graymap", hostilePicture("pnm-16bit-short.pnm") });
@@ -74,7 +74,7 @@ struct ImageCacheTest : HudTest {
         return RunLoop::main().waitUntil([&] { return !UIImageViewImageCache::activityIndicator(*view); }, 10);
     }
 
-    ImageServer server;
+    LoopbackServer server;
     std::shared_ptr<UIImage> placeholder;
 };
 
