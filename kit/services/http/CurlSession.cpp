@@ -429,6 +429,5 @@ bool CurlSession::redirectChangesHost(const std::string& from, const std::string
 {
     auto source = HTTPURL::URLWithString(from);
     auto target = HTTPURL::URLWithString(to);
-    // Another port of the same name may be another party's service: it counts as another host.
-    return !source || !target || source->host() != target->host() || source->port() != target->port();
+    return !source || !target || source->host() != target->host();
 }

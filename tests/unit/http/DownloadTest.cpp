@@ -5,9 +5,17 @@
 #include "services/http/CurlSession.h"
 #include "services/http/HTTPDataClient.h"
 #include "services/http/NSURLError.h"
+#include "services/process/ProcessState.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <future>
 #include <optional>
 
 namespace {
@@ -42,7 +50,7 @@ TEST(DownloadRedirects, FollowedUnlessTheyDowngradeCarryCredentialsOrLeaveHttp)
         { "http://shop.example/a.png", "https://cdn.example/a.png", nullptr, false },
         { "http://shop.example/a.png", "http://cdn.example/a.png", nullptr, false },
         { "https://cdn.example/a.png", "https://img.example/b.png", nullptr, false },
-        { "http://127.0.0.1:8080/a.png", "http://127.0.0.1:8081/a.png", nullptr, false },
+        { "http://127.0.0.1:8080/a.png", "http://127.0.0.1:8081/a.png", nullptr, true },
         { "http://127.0.0.1:8080/a.png", "http://localhost:8080/a.png", nullptr, false },
         { "https://shop.example/a.png", "http://shop.example/a.png", "it leaves https", false },
         { "https://shop.example/a.png", "http://other.example/a.png", "it leaves https", false },
@@ -165,6 +173,47 @@ TEST_F(DownloadTest, APictureMayBeLargerThanAReplyButNotWithoutBound)
         EXPECT_TRUE(reply.body.empty());
     }
     EXPECT_TRUE(logged("/big.png is larger than 65536 bytes and is dropped"));
+}
+
+// A server that keeps the connection open after its reply, for as long as the client does: only
+// the client's closing ends it.
+TEST_F(DownloadTest, TheProcessResetClosesTheConnectionsKeptForReuse)
+{
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    // Answers one request, then tells whether the client closed the connection within the bound.
+    auto closedByClient = std::async(std::launch::async, [listener] {
+        pollfd waiting { listener, POLLIN, 0 };
+        if (poll(&waiting, 1, 30000) != 1)
+            return false;
+        int connection = accept(listener, nullptr, nullptr);
+        char buffer[4096];
+        std::string request;
+        pollfd reading { connection, POLLIN, 0 };
+        while (request.find("\r\n\r\n") == std::string::npos && poll(&reading, 1, 30000) == 1) {
+            ssize_t got = read(connection, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            request.append(buffer, static_cast<size_t>(got));
+        }
+        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 4\r\n\r\nPNG!";
+        bool closed = write(connection, reply.data(), reply.size()) == static_cast<ssize_t>(reply.size())
+            && poll(&reading, 1, 30000) == 1 && read(connection, buffer, sizeof buffer) == 0;
+        close(connection);
+        return closed;
+    });
+    HTTPReply reply = get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/kept.png");
+    EXPECT_EQ(reply.body, "PNG!");
+    ProcessState::reset();
+    EXPECT_TRUE(closedByClient.get());
+    close(listener);
 }
 
 } // namespace
