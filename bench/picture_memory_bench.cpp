@@ -2,7 +2,7 @@
 // pixels at one bit each, 8 KB on the wire and 256 MiB once decoded without bound. The
 // application runs as its own process against the stand-in merchant service, signs in, opens the
 // order and scrolls to its last product; the pictures come from a loopback server of their own.
-// Figures:
+// The script waits a fixed minute of real time for the pictures. Figures:
 //   - peak_rss_MB: the application's peak resident memory (goal: under 400 MB). The system
 //     gives a spawned child at least its parent's own peak, so the figure is the application's
 //     whenever it is above bench_own_peak_MB (the benchmark's own, reported beside it);
@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -113,15 +114,18 @@ struct PictureStand {
         (*settings)["url"]["3"] = service.baseUrl();
         NSPropertyListSerialization::writePropertyList(*settings, (resources / "setting.plist").string());
         script = root / "detail.txt";
+        // Forty large pictures may take longer to decode than `settle` waits, so the clock is the
+        // real one and the script waits it out; the last screen tells whether any still loads.
         std::ofstream(script) << "expect 登录\ntype ibInputUserName demo\ntype ibInputPassword demo123\ntap 登录\nsettle\n"
-                                 "tap 待发货订单\nsettle\nrow 0\nsettle\nscroll end\nsettle\nquit\n";
+                                 "tap 待发货订单\nsettle\nrow 0\nwait 30\nscroll end\nwait 30\nshow\nquit\n";
     }
 
     ~PictureStand()
     {
         service.stop();
         std::error_code ignored;
-        pfs::remove_all(root, ignored);
+        if (!std::getenv("QV_BENCH_KEEP"))
+            pfs::remove_all(root, ignored);
     }
 
     static std::string picturePath(int i) { return "/pictures/large-" + std::to_string(i) + ".png"; }
@@ -161,8 +165,7 @@ struct PictureStand {
     Run run() const
     {
         std::vector<std::string> args { "/bin/sh", "-c", "ulimit -v 4194304 && exec \"$0\" \"$@\"", QV_APP_BINARY,
-            "--resources", resources.string(), "--home", home.string(), "--script", script.string(), "--virtual-clock",
-            "--log", (root / "app.log").string() };
+            "--resources", resources.string(), "--home", home.string(), "--script", script.string(), "--log", (root / "app.log").string() };
         std::vector<char*> argv;
         for (auto& arg : args)
             argv.push_back(arg.data());
@@ -228,6 +231,15 @@ void BM_DetailOfFortyLargePictures(benchmark::State& state)
         for (int i = 0; i < kPictureCount; ++i)
             fetched += stand.pictures.requestCount(PictureStand::picturePath(i)) > before[static_cast<size_t>(i)];
         failures = stand.loadFailures();
+        std::ifstream screens(stand.root / "screens.txt");
+        std::stringstream text;
+        text << screens.rdbuf();
+        const std::string all = text.str();
+        const auto lastScreen = all.rfind("== 订单详情 ==");
+        if (lastScreen == std::string::npos || all.find("(spinning)", lastScreen) != std::string::npos) {
+            state.SkipWithError("the pictures were still loading when the script ended");
+            return;
+        }
         peak = std::max(peak, run.peakKilobytes / 1024.0);
         state.SetIterationTime(run.wallSeconds);
     }
