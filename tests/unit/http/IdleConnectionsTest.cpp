@@ -99,7 +99,7 @@ TEST_F(IdleConnectionsTest, AConnectionBusyWhenTheServerStopsStillSendsItsReply)
     release();
     ASSERT_EQ(reply.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     auto result = reply.get();
-    ASSERT_TRUE(result);
+    ASSERT_TRUE(result) << httplib::to_string(result.error());
     EXPECT_EQ(result->body, "busy reply");
     EXPECT_EQ(stopped.wait_for(std::chrono::seconds(30)), std::future_status::ready);
 }

@@ -2,8 +2,8 @@
 // Lets a loopback server stop at once. The server library ends a kept-alive connection only once
 // its idle time-out has passed, so a client that keeps its connections pooled holds the server's
 // stop() back for seconds. This keeps a handle on every connection the server serves and, on
-// closeAll(), shuts their reading side: an idle connection then ends at once, and one busy with
-// a request still sends its reply before it ends.
+// closeAll(), shuts the reading side of the idle ones: they end at once. One busy with a request
+// is shut once its reply is out.
 //
 //   IdleConnections connections;
 //   connections.attach(server);      // before the server listens
@@ -22,8 +22,8 @@ public:
     IdleConnections(const IdleConnections&) = delete;
     IdleConnections& operator=(const IdleConnections&) = delete;
 
-    // Installs the server's task queue and its pre-routing handler (the server's own one must
-    // not be set afterwards).
+    // Installs the server's task queue, its pre-routing handler and its logger (the server's
+    // own ones must not be set afterwards).
     void attach(httplib::Server& server);
     // Every connection open now, and every one that sends a request from now on, ends after its
     // present reply.

@@ -17,6 +17,8 @@ struct IdleConnections::Shared {
     // number can never have been handed to something else meanwhile.
     struct Connection {
         int handle { -1 };
+        // From a request's routing until its reply is written.
+        bool busy { false };
     };
 
     std::mutex mutex;
@@ -24,6 +26,7 @@ struct IdleConnections::Shared {
     bool closing { false };
 
     void note(const httplib::Request& request);
+    void replied();
 };
 
 namespace {
@@ -91,13 +94,25 @@ int duplicateConnectionOf(const httplib::Request& request)
 void IdleConnections::Shared::note(const httplib::Request& request)
 {
     auto* connection = currentConnection;
-    if (!connection || connection->handle >= 0)
+    if (!connection)
         return;
-    int handle = duplicateConnectionOf(request);
+    int handle = connection->handle >= 0 ? connection->handle : duplicateConnectionOf(request);
     std::lock_guard lock(mutex);
     connection->handle = handle;
-    if (closing && handle >= 0)
-        shutdown(handle, SHUT_RD);
+    connection->busy = true;
+}
+
+// The library takes a socket shut for reading as gone and would not write to it, so a busy
+// connection is shut only once its reply is out.
+void IdleConnections::Shared::replied()
+{
+    auto* connection = currentConnection;
+    if (!connection)
+        return;
+    std::lock_guard lock(mutex);
+    connection->busy = false;
+    if (closing && connection->handle >= 0)
+        shutdown(connection->handle, SHUT_RD);
 }
 
 namespace {
@@ -156,6 +171,8 @@ void IdleConnections::attach(httplib::Server& server)
         shared->note(request);
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    // Called once a reply has been written.
+    server.set_logger([shared = m_shared](const httplib::Request&, const httplib::Response&) { shared->replied(); });
 }
 
 void IdleConnections::closeAll()
@@ -163,6 +180,6 @@ void IdleConnections::closeAll()
     std::lock_guard lock(m_shared->mutex);
     m_shared->closing = true;
     for (auto* connection : m_shared->open)
-        if (connection->handle >= 0)
+        if (connection->handle >= 0 && !connection->busy)
             shutdown(connection->handle, SHUT_RD);
 }
