@@ -5,8 +5,8 @@
 // sizes) and lets go of the least recently used first; an entry larger than the whole bound is
 // not kept. The disk cache keeps its own record of use (the files' modification times, set on
 // every read and write), so the order survives a restart whatever the file system does with
-// access times. The memory cache is main thread only; the disk calls may run on any one thread
-// at a time besides it (the loader's decoding thread).
+// access times. The memory cache is main thread only; the disk calls may run on any thread (the
+// loader's decoding thread uses them).
 
 #include <cstddef>
 #include <cstdint>
