@@ -12,6 +12,19 @@
 
 namespace {
 
+// Every session alive, for closeIdleConnectionsOfAllSessions().
+struct LiveCurlSessions {
+    std::mutex mutex;
+    std::vector<CurlSession*> sessions;
+};
+
+LiveCurlSessions& liveCurlSessions()
+{
+    // Never destroyed: a session may end during the process's exit.
+    static auto* live = new LiveCurlSessions;
+    return *live;
+}
+
 void initializeCurlOnce()
 {
     static std::once_flag once;
@@ -22,9 +35,6 @@ long milliseconds(double seconds)
 {
     return seconds > 0 ? std::max(1L, static_cast<long>(seconds * 1000)) : 0;
 }
-
-// A download follows at most this many redirects in a row.
-constexpr int kMaximumRedirects = 5;
 
 bool isRedirectStatus(long status)
 {
@@ -219,7 +229,7 @@ struct CurlSession::Transfer {
     // the transfer at the new address and returns true; the caller runs it again.
     bool followRedirect()
     {
-        if (request.redirects != HTTPRedirects::SecureOrSameOrigin)
+        if (request.redirects != HTTPRedirects::Safe)
             return false;
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
@@ -240,8 +250,10 @@ struct CurlSession::Transfer {
             return false;
         }
         ++redirectsFollowed;
-        std::erase_if(request.allHTTPHeaderFields, [](const auto& field) { return isCredentialField(field.first); });
-        setHeaders();
+        if (CurlSession::redirectChangesHost(from, to)) {
+            std::erase_if(request.allHTTPHeaderFields, [](const auto& field) { return isCredentialField(field.first); });
+            setHeaders();
+        }
         request.URL = to;
         curl_easy_setopt(easy, CURLOPT_URL, request.URL.c_str());
         // Every hop asks with GET, as a browser does for a picture.
@@ -282,10 +294,18 @@ CurlSession::CurlSession()
     initializeCurlOnce();
     m_multi = curl_multi_init();
     m_worker = std::thread([this] { run(); });
+    auto& live = liveCurlSessions();
+    std::lock_guard lock(live.mutex);
+    live.sessions.push_back(this);
 }
 
 CurlSession::~CurlSession()
 {
+    {
+        auto& live = liveCurlSessions();
+        std::lock_guard lock(live.mutex);
+        std::erase(live.sessions, this);
+    }
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
@@ -299,6 +319,8 @@ CurlSession::~CurlSession()
 void CurlSession::wake()
 {
     m_wakeup.notify_all();
+    // The worker may swap the handle (under the lock) when it closes its connections.
+    std::lock_guard lock(m_mutex);
     if (m_multi)
         curl_multi_wakeup(static_cast<CURLM*>(m_multi));
 }
@@ -316,14 +338,17 @@ void CurlSession::start(HTTPRequest request, Done done)
     wake();
 }
 
-void CurlSession::perform(Task task)
+void CurlSession::closeIdleConnectionsOfAllSessions()
 {
-    RunLoop::main().beginOutsideWork();
-    {
-        std::lock_guard lock(m_mutex);
-        m_tasks.push_back(std::move(task));
+    auto& live = liveCurlSessions();
+    std::lock_guard lock(live.mutex);
+    for (auto* session : live.sessions) {
+        {
+            std::lock_guard sessionLock(session->m_mutex);
+            session->m_closeIdleConnections = true;
+        }
+        session->wake();
     }
-    wake();
 }
 
 void CurlSession::run()
@@ -332,20 +357,22 @@ void CurlSession::run()
     std::map<CURL*, std::unique_ptr<Transfer>> running;
     while (true) {
         std::vector<std::unique_ptr<Transfer>> incoming;
-        std::vector<Task> tasks;
         {
             std::unique_lock lock(m_mutex);
             // Without a multi handle nothing can run: requests fail as they come in.
             if (!multi)
-                m_wakeup.wait(lock, [this] { return m_stopping || !m_incoming.empty() || !m_tasks.empty(); });
+                m_wakeup.wait(lock, [this] { return m_stopping || !m_incoming.empty(); });
             if (m_stopping)
                 break;
             incoming.swap(m_incoming);
-            tasks.swap(m_tasks);
-        }
-        for (auto& task : tasks) {
-            task();
-            RunLoop::main().endOutsideWork();
+            // The connections kept for reuse belong to the multi handle: a fresh one has none.
+            // Running transfers keep theirs until they end, so this waits for a quiet moment.
+            if (m_closeIdleConnections && multi && running.empty()) {
+                m_closeIdleConnections = false;
+                curl_multi_cleanup(multi);
+                multi = curl_multi_init();
+                m_multi = multi;
+            }
         }
         for (auto& transfer : incoming) {
             if (!multi || !transfer->prepare() || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
@@ -379,7 +406,7 @@ void CurlSession::run()
     }
     // What never finishes now is no longer outstanding.
     std::lock_guard lock(m_mutex);
-    for (size_t i = 0; i < running.size() + m_incoming.size() + m_tasks.size(); ++i)
+    for (size_t i = 0; i < running.size() + m_incoming.size(); ++i)
         RunLoop::main().endOutsideWork();
     for (auto& [easy, transfer] : running)
         curl_multi_remove_handle(multi, easy);
@@ -395,9 +422,12 @@ std::optional<std::string> CurlSession::redirectRefusal(const std::string& from,
         return "the new address carries credentials";
     if (source->scheme() == "https" && target->scheme() != "https")
         return "it leaves https";
-    if (target->scheme() == "https" && source->scheme() == "https")
-        return std::nullopt;
-    if (source->hasSameOrigin(*target))
-        return std::nullopt;
-    return "it leaves the origin over plain http";
+    return std::nullopt;
+}
+
+bool CurlSession::redirectChangesHost(const std::string& from, const std::string& to)
+{
+    auto source = HTTPURL::URLWithString(from);
+    auto target = HTTPURL::URLWithString(to);
+    return !source || !target || source->host() != target->host();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The one place that drives libcurl: a multi handle on one worker thread, shared by every
 // request of a client. Requests come in from any thread; each finishes by calling its `done`
-// on the worker, exactly once, unless the session is destroyed first (then never). Other work
-// that must stay off the main thread (file reads, decoding) can be queued onto the same worker.
+// on the worker, exactly once, unless the session is destroyed first (then never). The worker
+// only moves bytes: `done` hands anything slow (decoding, files) to a thread of its own.
 
 #include "services/http/HTTPReply.h"
 #include "services/http/HTTPRequest.h"
@@ -19,7 +19,6 @@
 class CurlSession {
 public:
     using Done = std::function<void(HTTPReply)>;
-    using Task = std::function<void()>;
 
     CurlSession();
     // Aborts what is still running and joins the worker.
@@ -28,13 +27,17 @@ public:
     CurlSession& operator=(const CurlSession&) = delete;
 
     void start(HTTPRequest request, Done done);
-    // Runs the task on the worker between transfers, in the order of queueing; never if the
-    // session is destroyed first.
-    void perform(Task task);
 
     // Why a download may not follow a redirect from `from` to `to`; absent when it may
-    // (HTTPRedirects::SecureOrSameOrigin).
+    // (HTTPRedirects::Safe).
     static std::optional<std::string> redirectRefusal(const std::string& from, const std::string& to);
+    // Whether the credential header fields stay behind on that redirect.
+    static bool redirectChangesHost(const std::string& from, const std::string& to);
+
+    // Closes the connections every session keeps open between requests, once it has no
+    // transfer running (at once when it has none): a server they lead to is no longer held by
+    // them. Returns at once.
+    static void closeIdleConnectionsOfAllSessions();
 
 private:
     struct Transfer;
@@ -45,7 +48,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wakeup;
     std::vector<std::unique_ptr<Transfer>> m_incoming;
-    std::vector<Task> m_tasks;
     bool m_stopping { false };
+    bool m_closeIdleConnections { false };
     std::thread m_worker;
 };

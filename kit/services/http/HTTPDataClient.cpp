@@ -2,6 +2,8 @@
 
 #include "services/http/CurlSession.h"
 
+#include <atomic>
+
 namespace {
 
 // One worker for the whole process. A transfer may still be running when the process ends, so
@@ -12,6 +14,12 @@ CurlSession& session()
 {
     static CurlSession shared;
     return shared;
+}
+
+std::atomic<std::size_t>& downloadBound()
+{
+    static std::atomic<std::size_t> bound { kMaximumDownloadLength };
+    return bound;
 }
 
 // A throwing step must not take the worker (and every transfer on it) down; its main-queue
@@ -46,18 +54,14 @@ void HTTPDataClient::GETOnWorker(const std::string& URL, WorkerCompletion onWork
     request.HTTPMethod = "GET";
     request.URL = URL;
     request.timeoutInterval = timeoutInterval;
-    request.redirects = HTTPRedirects::SecureOrSameOrigin;
-    request.maximumBodyLength = kMaximumDownloadLength;
+    request.redirects = HTTPRedirects::Safe;
+    request.maximumBodyLength = maximumDownloadLength();
     session().start(std::move(request), [onWorker = std::move(onWorker)](HTTPReply reply) mutable {
         if (onWorker)
             runOnWorker([&] { return onWorker(std::move(reply)); });
     });
 }
 
-void HTTPDataClient::performOnWorker(WorkerTask task)
-{
-    session().perform([task = std::move(task)] {
-        if (task)
-            runOnWorker(task);
-    });
-}
+std::size_t HTTPDataClient::maximumDownloadLength() { return downloadBound().load(); }
+
+void HTTPDataClient::setMaximumDownloadLength(std::size_t length) { downloadBound().store(length); }

@@ -6,17 +6,21 @@
 #include <cstddef>
 #include <string>
 
-// What one reply may bring, counted both as it arrives and once inflated. A reply of the
-// merchant's API is a few kilobytes; pictures are larger.
+// What one reply may bring by default, counted both as it arrives and once inflated. A reply of
+// the merchant's API is a few kilobytes; pictures are larger. Each client may set its own.
 inline constexpr std::size_t kMaximumReplyLength = 4 * 1024 * 1024;
 inline constexpr std::size_t kMaximumDownloadLength = 16 * 1024 * 1024;
+
+// A download follows at most this many redirects in a row.
+inline constexpr int kMaximumRedirects = 5;
 
 enum class HTTPRedirects {
     // A 3xx reply is the reply: requests to the merchant's API never go anywhere else.
     None,
-    // Followed while the way stays within https or on the same origin; never from https to
-    // http, never to an address that carries credentials.
-    SecureOrSameOrigin,
+    // Followed, at most kMaximumRedirects in a row, to any http or https address except from
+    // https to http and to an address that carries a user name or password; the credential
+    // header fields are dropped whenever the host changes.
+    Safe,
 };
 
 struct HTTPRequest {

@@ -105,6 +105,7 @@ std::shared_ptr<NSURLSessionDataTask> ModelHttpClient::POST(const std::string& U
     auto request = m_requestSerializer->requestWithMethod("POST", url->absoluteString(), parameters, &error);
     if (!request)
         return fail(error);
+    request->maximumBodyLength = m_maximumReplyLength;
 
     auto task = std::make_shared<NSURLSessionDataTask>(nextTaskIdentifier(), *request);
     std::uint64_t identifier = task->taskIdentifier();

@@ -16,6 +16,7 @@
 #include "foundation/NSError.h"
 #include "foundation/NSObject.h"
 #include "services/http/JsonRequestSerializer.h"
+#include "services/http/HTTPRequest.h"
 #include "services/http/HTTPURL.h"
 #include "services/http/NSURLSessionDataTask.h"
 #include "services/http/ModelResponseSerializer.h"
@@ -23,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +54,11 @@ public:
     // addresses can be posted to.
     const std::optional<HTTPURL>& baseURL() const { return m_baseURL; }
 
+    // What one reply may bring (counted as it arrives and once inflated), for the requests made
+    // from now on; kMaximumReplyLength unless set.
+    std::size_t maximumReplyLength() const { return m_maximumReplyLength; }
+    void setMaximumReplyLength(std::size_t length) { m_maximumReplyLength = length; }
+
     const std::shared_ptr<JsonRequestSerializer>& requestSerializer() const { return m_requestSerializer; }
     void setRequestSerializer(std::shared_ptr<JsonRequestSerializer> serializer);
 
@@ -75,4 +82,5 @@ private:
     std::shared_ptr<const ModelResponseSerializer> m_responseSerializer;
     std::shared_ptr<Pending> m_pending;
     std::unique_ptr<CurlSession> m_session;
+    std::size_t m_maximumReplyLength { kMaximumReplyLength };
 };

@@ -8,11 +8,91 @@
 #include "services/log/LogMacros.h"
 #include "ui/UIImage.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// Worker side.
+// The loader's own thread for the disk cache and decoding. Decoding a picture may take long (a
+// large or crafted file), so it never runs where it would hold up other transfers or the
+// screen; one picture at a time also bounds the memory that decoding takes at once.
+class ImageDecodingThread {
+public:
+    // Returns what then runs on the main queue, or nothing.
+    using Step = std::function<RunLoop::Task()>;
+
+    static ImageDecodingThread& shared()
+    {
+        // Made after the run loop, so torn down before it: what is left is dropped, and the
+        // thread ends before the objects it posts into are gone.
+        RunLoop::main();
+        static ImageDecodingThread thread;
+        return thread;
+    }
+
+    void perform(Step step)
+    {
+        RunLoop::main().beginOutsideWork();
+        {
+            std::lock_guard lock(m_mutex);
+            m_steps.push_back(std::move(step));
+        }
+        m_wakeup.notify_one();
+    }
+
+    ~ImageDecodingThread()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wakeup.notify_one();
+        m_thread.join();
+        for (size_t i = 0; i < m_steps.size(); ++i)
+            RunLoop::main().endOutsideWork();
+    }
+
+private:
+    ImageDecodingThread()
+        : m_thread([this] { run(); })
+    {
+    }
+
+    void run()
+    {
+        while (true) {
+            Step step;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wakeup.wait(lock, [this] { return m_stopping || !m_steps.empty(); });
+                if (m_stopping)
+                    return;
+                step = std::move(m_steps.front());
+                m_steps.pop_front();
+            }
+            RunLoop::Task then;
+            try {
+                then = step();
+            } catch (...) {
+                // Its main-queue part is then simply not run; the thread goes on.
+            }
+            if (then)
+                RunLoop::main().post(std::move(then));
+            RunLoop::main().endOutsideWork();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wakeup;
+    std::deque<Step> m_steps;
+    bool m_stopping { false };
+    std::thread m_thread;
+};
+
+// Decoding thread side.
 std::shared_ptr<UIImage> decode(const ImageLoader::Decoder& decoder, const std::string& bytes)
 {
     try {
@@ -36,38 +116,43 @@ void download(const std::shared_ptr<NSURL>& url, ImageLoader::Decoder decoder, I
     ImageLoader::Completion completed)
 {
     std::string key = ImageLoader::cacheKeyForURL(*url);
-    // Decoding and the disk write happen on the worker; only the image comes back to the main queue.
+    // The transfer thread only hands the bytes on; decoding and the disk write happen on the
+    // decoding thread, and only the image comes back to the main queue.
     HTTPDataClient::GETOnWorker(url->absoluteString(),
         [url, key, decoder = std::move(decoder), progress = std::move(progress), completed = std::move(completed)](
             HTTPReply reply) mutable -> RunLoop::Task {
-            bool ok = !reply.transportError && reply.statusCode >= 200 && reply.statusCode < 300;
-            std::shared_ptr<UIImage> image;
-            if (ok) {
-                image = decode(decoder, reply.body);
-                if (image)
-                    ImageCache::sharedImageCache().storeImageDataToDisk(reply.body, key);
-            }
-            auto size = static_cast<std::int64_t>(reply.body.size());
-            return [url, key, image, size, status = reply.statusCode, transportError = reply.transportError,
-                       progress = std::move(progress), completed = std::move(completed)] {
-                if (transportError)
-                    return fail(completed, url, transportError);
-                if (status < 200 || status >= 300) {
-                    return fail(completed, url,
-                        makeURLError(NSURLErrorDomain, NSURLErrorBadServerResponse, "The image could not be loaded.",
-                            { { NSErrorFailingURLStringKey, url->absoluteString() }, { HTTPStatusCodeKey, status } }));
+            ImageDecodingThread::shared().perform([url, key, decoder = std::move(decoder), progress = std::move(progress),
+                                                      completed = std::move(completed), reply = std::move(reply)]() mutable -> RunLoop::Task {
+                bool ok = !reply.transportError && reply.statusCode >= 200 && reply.statusCode < 300;
+                std::shared_ptr<UIImage> image;
+                if (ok) {
+                    image = decode(decoder, reply.body);
+                    if (image)
+                        ImageCache::sharedImageCache().storeImageDataToDisk(reply.body, key);
                 }
-                if (progress)
-                    progress(size, size);
-                if (!image) {
-                    return fail(completed, url,
-                        makeURLError(NSURLErrorDomain, NSURLErrorCannotDecodeContentData, "The image could not be decoded.",
-                            { { NSErrorFailingURLStringKey, url->absoluteString() } }));
-                }
-                ImageCache::sharedImageCache().storeImageInMemory(image, key);
-                if (completed)
-                    completed(image, nullptr, ImageCacheTypeNone, url);
-            };
+                auto size = static_cast<std::int64_t>(reply.body.size());
+                return [url, key, image, size, status = reply.statusCode, transportError = reply.transportError,
+                           progress = std::move(progress), completed = std::move(completed)] {
+                    if (transportError)
+                        return fail(completed, url, transportError);
+                    if (status < 200 || status >= 300) {
+                        return fail(completed, url,
+                            makeURLError(NSURLErrorDomain, NSURLErrorBadServerResponse, "The image could not be loaded.",
+                                { { NSErrorFailingURLStringKey, url->absoluteString() }, { HTTPStatusCodeKey, status } }));
+                    }
+                    if (progress)
+                        progress(size, size);
+                    if (!image) {
+                        return fail(completed, url,
+                            makeURLError(NSURLErrorDomain, NSURLErrorCannotDecodeContentData, "The image could not be decoded.",
+                                { { NSErrorFailingURLStringKey, url->absoluteString() } }));
+                    }
+                    ImageCache::sharedImageCache().storeImageInMemory(image, key);
+                    if (completed)
+                        completed(image, nullptr, ImageCacheTypeNone, url);
+                };
+            });
+            return nullptr;
         });
 }
 
@@ -95,9 +180,9 @@ void ImageLoader::downloadImageWithURL(const std::shared_ptr<NSURL>& url, Progre
             completed(image, nullptr, ImageCacheTypeMemory, url);
         return;
     }
-    // The disk is read and decoded on the worker; the answer comes back on a later turn, so the
-    // caller's own set-up finishes first.
-    HTTPDataClient::performOnWorker([url, key, decoder = m_decoder, progress = std::move(progress),
+    // The disk is read and decoded on the decoding thread; the answer comes back on a later turn,
+    // so the caller's own set-up finishes first.
+    ImageDecodingThread::shared().perform([url, key, decoder = m_decoder, progress = std::move(progress),
                                         completed = std::move(completed)]() mutable -> RunLoop::Task {
         std::shared_ptr<UIImage> image;
         if (auto bytes = ImageCache::sharedImageCache().diskImageDataForKey(key)) {

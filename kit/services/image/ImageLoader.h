@@ -2,9 +2,10 @@
 // Loads an image by URL: from the memory cache at once (the completion runs before the call
 // returns), else on a later turn from the disk cache, else from the network through the kit's
 // HTTP layer, storing what it downloaded in both caches. The disk cache is read and written,
-// and bytes are decoded, on the HTTP worker; the memory cache and the completion stay on the
-// main thread. The completion runs exactly once, on the main thread, with the image or the
-// error.
+// and bytes are decoded, on a decoding thread of the loader's own, one picture at a time: the
+// HTTP transfer thread only moves bytes, and the main thread only sees finished images. The
+// memory cache and the completion stay on the main thread. The completion runs exactly once,
+// on the main thread, with the image or the error.
 
 #include "foundation/NSError.h"
 
@@ -30,7 +31,8 @@ public:
     using Progress = std::function<void(std::int64_t receivedSize, std::int64_t expectedSize)>;
     using Completion = std::function<void(const std::shared_ptr<UIImage>& image, NSErrorPtr error,
         ImageCacheType cacheType, const std::shared_ptr<NSURL>& imageURL)>;
-    // Bytes to an image, or nullptr. Runs on the HTTP worker, so it touches no main-thread state.
+    // Bytes to an image, or nullptr. Runs on the decoding thread, so it touches no main-thread
+    // state.
     using Decoder = std::function<std::shared_ptr<UIImage>(const std::string& bytes)>;
 
     static ImageLoader& sharedManager();

@@ -5,6 +5,8 @@
 #include "foundation/RunLoop.h"
 #include "foundation/UIDevice.h"
 #include "services/audio/AudioServices.h"
+#include "services/http/CurlSession.h"
+#include "services/http/HTTPDataClient.h"
 #include "services/http/Reachability.h"
 #include "services/image/ImageCache.h"
 #include "services/image/ImageLoader.h"
@@ -74,8 +76,14 @@ void reset()
     UIApplication::setSharedApplication(nullptr);
     UIApplication::setExitHandler(nullptr);
     NSNotificationCenter::defaultCenter().removeAllObservers();
-    ImageCache::sharedImageCache().clearMemory();
+    auto& imageCache = ImageCache::sharedImageCache();
+    imageCache.clearMemory();
+    imageCache.setMaxMemoryBytes(ImageCache::kDefaultMaxMemoryBytes);
+    imageCache.setMaxDiskBytes(ImageCache::kDefaultMaxDiskBytes);
     ImageLoader::sharedManager().setImageDecoder(nullptr);
+    HTTPDataClient::setMaximumDownloadLength(kMaximumDownloadLength);
+    // A server that went away with the last test is not held by a connection kept for reuse.
+    CurlSession::closeIdleConnectionsOfAllSessions();
     Reachability::sharedManager()->stopMonitoring();
     LocationSimulator::reset();
     AudioServicesClearPlayedSystemSounds();

@@ -2,8 +2,9 @@
 // The process's shared objects and slots, put back to their start-up state in one call between
 // tests: the run loop's timers and queue, the notification centre's observers, the first
 // responder and the keyboard, the input language, the alerts on screen, the shared application
-// and its exit handler, the image caches and decoder, the reachability monitor, the simulated
-// location and the sounds played, the programming-error handler, the device facts, and the
+// and its exit handler, the image caches (their memory and bounds) and decoder, the download
+// bound, the HTTP sessions' connections kept for reuse (closed), the reachability monitor, the
+// simulated location and the sounds played, the programming-error handler, the device facts, and the
 // hook slots, storyboard registrations, images folder and clock mode as they were when start-up
 // ended. The application adds what it keeps itself (its HUD slots, its HTTP client).
 //

@@ -1,4 +1,5 @@
 #include "KitTest.h"
+#include "LoopbackServer.h"
 #include "MerchantService.h"
 
 #include "device/Device.h"
@@ -875,24 +876,14 @@ using WebPageTest = KitTest;
 
 TEST_F(WebPageTest, TheDeviceFetchesAWebViewsPageAndShowsItsText)
 {
-    httplib::Server server;
-    // One request per connection, so that stopping the server does not wait on an idle one.
-    server.set_keep_alive_max_count(1);
-    server.Get("/down.html", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("<html><body><p>系统升级中</p></body></html>", "text/html; charset=utf-8");
-    });
-    int port = server.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { server.listen_after_bind(); });
+    LoopbackServer server;
+    server.on("/down.html", { 200, "text/html; charset=utf-8", "<html><body><p>系统升级中</p></body></html>" });
 
     auto device = Device::make();
     device->apply({});
     auto webView = UIView::make<UIWebView>();
-    webView->loadRequest(NSURLRequest::requestWithURL(NSURL::URLWithString("http://127.0.0.1:" + std::to_string(port) + "/down.html")));
-    bool loaded = RunLoop::main().waitUntil([&] { return webView->loadedPageText().has_value(); }, 10.0);
-
-    server.stop();
-    serving.join();
-    ASSERT_TRUE(loaded);
+    webView->loadRequest(NSURLRequest::requestWithURL(NSURL::URLWithString(server.url("/down.html"))));
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return webView->loadedPageText().has_value(); }, 10.0));
     EXPECT_EQ(*webView->loadedPageText(), "系统升级中");
 }
 

@@ -1,56 +1,70 @@
 #include "LoggedKitTest.h"
-#include "HTTPTestServer.h"
+#include "LoopbackServer.h"
 
 #include "foundation/RunLoop.h"
 #include "services/http/CurlSession.h"
 #include "services/http/HTTPDataClient.h"
 #include "services/http/NSURLError.h"
+#include "services/process/ProcessState.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <future>
 #include <optional>
 
 namespace {
 
 // Downloads (pictures and other files) through the plain GET: larger bounds than an API reply,
-// and redirects followed only where they cannot leak or downgrade.
+// and redirects followed unless they downgrade, carry credentials or leave http and https.
 struct DownloadTest : LoggedKitTest {
     HTTPReply get(const std::string& URL)
     {
         std::optional<HTTPReply> reply;
         HTTPDataClient::GET(URL, [&](const HTTPReply& r) { reply = r; });
-        EXPECT_TRUE(RunLoop::main().waitUntil([&] { return reply.has_value(); }, 10.0)) << URL;
+        EXPECT_TRUE(RunLoop::main().waitUntil([&] { return reply.has_value(); }, 30.0)) << URL;
         return reply.value_or(HTTPReply {});
     }
     std::string origin(const char* host) const { return std::string("http://") + host + ":" + std::to_string(server.port); }
 
-    HTTPTestServer server;
+    LoopbackServer server;
 };
 
-TEST(DownloadRedirects, FollowedOnlyWithinHttpsOrOnTheSameOrigin)
+TEST(DownloadRedirects, FollowedUnlessTheyDowngradeCarryCredentialsOrLeaveHttp)
 {
     struct Case {
         const char* from;
         const char* to;
         const char* refusal; // nullptr: followed
+        bool credentialsStay;
     };
     const Case cases[] = {
-        { "https://cdn.example/a.png", "https://img.example/b.png", nullptr },
-        { "http://127.0.0.1:8080/a.png", "http://127.0.0.1:8080/b.png", nullptr },
-        { "https://shop.example/a.png", "https://shop.example:443/b.png", nullptr },
-        { "https://shop.example/a.png", "http://shop.example/a.png", "it leaves https" },
-        { "https://shop.example/a.png", "http://other.example/a.png", "it leaves https" },
-        { "http://127.0.0.1:8080/a.png", "http://127.0.0.1:8081/a.png", "it leaves the origin over plain http" },
-        { "http://127.0.0.1:8080/a.png", "http://localhost:8080/a.png", "it leaves the origin over plain http" },
-        { "http://shop.example/a.png", "https://other.example/a.png", "it leaves the origin over plain http" },
-        { "https://shop.example/a.png", "https://user:secret@other.example/a.png", "the new address carries credentials" },
-        { "http://127.0.0.1:8080/a.png", "http://user@127.0.0.1:8080/b.png", "the new address carries credentials" },
-        { "https://shop.example/a.png", "ftp://shop.example/a.png", "the new address is not an http or https address" },
-        { "https://shop.example/a.png", "file:///etc/passwd", "the new address is not an http or https address" },
+        { "http://127.0.0.1:8080/a.png", "http://127.0.0.1:8080/b.png", nullptr, true },
+        { "http://shop.example/a.png", "https://shop.example/a.png", nullptr, true },
+        { "https://shop.example/a.png", "https://shop.example:443/b.png", nullptr, true },
+        { "http://shop.example/a.png", "https://cdn.example/a.png", nullptr, false },
+        { "http://shop.example/a.png", "http://cdn.example/a.png", nullptr, false },
+        { "https://cdn.example/a.png", "https://img.example/b.png", nullptr, false },
+        { "http://127.0.0.1:8080/a.png", "http://127.0.0.1:8081/a.png", nullptr, true },
+        { "http://127.0.0.1:8080/a.png", "http://localhost:8080/a.png", nullptr, false },
+        { "https://shop.example/a.png", "http://shop.example/a.png", "it leaves https", false },
+        { "https://shop.example/a.png", "http://other.example/a.png", "it leaves https", false },
+        { "https://shop.example/a.png", "https://user:secret@other.example/a.png", "the new address carries credentials", false },
+        { "http://127.0.0.1:8080/a.png", "http://user@127.0.0.1:8080/b.png", "the new address carries credentials", false },
+        { "https://shop.example/a.png", "ftp://shop.example/a.png", "the new address is not an http or https address", false },
+        { "https://shop.example/a.png", "file:///etc/passwd", "the new address is not an http or https address", false },
     };
     for (const auto& c : cases) {
         auto refusal = CurlSession::redirectRefusal(c.from, c.to);
         EXPECT_EQ(refusal.value_or("followed"), c.refusal ? c.refusal : "followed") << c.from << " -> " << c.to;
+        if (!c.refusal) {
+            EXPECT_EQ(!CurlSession::redirectChangesHost(c.from, c.to), c.credentialsStay) << c.from << " -> " << c.to;
+        }
     }
 }
 
@@ -60,52 +74,90 @@ TEST_F(DownloadTest, ARedirectIsFollowedOnlyWhereThePolicyAllows)
     struct Case {
         const char* name;
         std::string location;
-        long status;
-        std::string body;
-        bool reachesTarget;
+        std::string reachedOrigin; // empty: not followed
     };
     const Case cases[] = {
-        { "same origin, relative", "/logo.png", 200, "PNG bytes", true },
-        { "same origin, absolute", origin("127.0.0.1") + "/logo.png", 200, "PNG bytes", true },
-        { "another origin over http", origin("localhost") + "/logo.png", 302, "", false },
-        { "credentials in the new address", "http://user:pw@127.0.0.1:" + std::to_string(server.port) + "/logo.png", 302, "", false },
+        { "same origin, relative", "/logo.png", origin("127.0.0.1") },
+        { "same origin, absolute", origin("127.0.0.1") + "/logo.png", origin("127.0.0.1") },
+        { "another host over http", origin("localhost") + "/logo.png", origin("localhost") },
+        { "credentials in the new address", "http://user:pw@127.0.0.1:" + std::to_string(server.port) + "/logo.png", "" },
+        { "another scheme", "ftp://127.0.0.1/logo.png", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server.on("/moved.png", { 302, "application/octet-stream", "", HTTPTestServer::Mode::Answer, { { "Location", c.location } } });
+        server.on("/moved.png", { 302, "application/octet-stream", "", LoopbackServer::Mode::Answer, { { "Location", c.location } } });
         const int before = server.requestCount("/logo.png");
         HTTPReply reply = get(origin("127.0.0.1") + "/moved.png");
         EXPECT_FALSE(reply.transportError);
-        EXPECT_EQ(reply.statusCode, c.status);
-        EXPECT_EQ(reply.body, c.body);
-        EXPECT_EQ(server.requestCount("/logo.png") - before, c.reachesTarget ? 1 : 0);
-        EXPECT_EQ(reply.URL, origin("127.0.0.1") + (c.reachesTarget ? "/logo.png" : "/moved.png"));
+        const bool followed = !c.reachedOrigin.empty();
+        EXPECT_EQ(reply.statusCode, followed ? 200 : 302);
+        EXPECT_EQ(reply.body, followed ? "PNG bytes" : "");
+        EXPECT_EQ(server.requestCount("/logo.png") - before, followed ? 1 : 0);
+        EXPECT_EQ(reply.URL, followed ? c.reachedOrigin + "/logo.png" : origin("127.0.0.1") + "/moved.png");
     }
-    EXPECT_TRUE(logged("/moved.png to " + origin("localhost") + "/logo.png is not followed: it leaves the origin over plain http"));
+    EXPECT_TRUE(logged("/moved.png to http://user:pw@127.0.0.1:" + std::to_string(server.port) + "/logo.png is not followed: the new address carries credentials"));
+}
+
+// The credential fields go no further than the host they were written for; other fields do.
+TEST_F(DownloadTest, CredentialFieldsAreDroppedWhenARedirectChangesTheHost)
+{
+    struct Case {
+        const char* name;
+        std::string location;
+        bool credentialsStay;
+    };
+    const Case cases[] = {
+        { "same host", "/logo.png", true },
+        { "another host", origin("localhost") + "/logo.png", false },
+    };
+    server.on("/logo.png", { 200, "image/png", "PNG bytes" });
+    CurlSession session;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("/moved.png", { 302, "application/octet-stream", "", LoopbackServer::Mode::Answer, { { "Location", c.location } } });
+        HTTPRequest request;
+        request.URL = origin("127.0.0.1") + "/moved.png";
+        request.redirects = HTTPRedirects::Safe;
+        request.allHTTPHeaderFields = { { "Authorization", "Bearer t" }, { "cookie", "s=1" }, { "Proxy-Authorization", "Basic p" },
+            { "X-Shop", "7" } };
+        std::optional<HTTPReply> reply;
+        session.start(request, [&reply](HTTPReply r) { RunLoop::main().post([&reply, r] { reply = r; }); });
+        ASSERT_TRUE(RunLoop::main().waitUntil([&] { return reply.has_value(); }, 30.0));
+        EXPECT_EQ(reply->statusCode, 200);
+        auto received = server.lastRequest();
+        EXPECT_EQ(received.path, "/logo.png");
+        EXPECT_EQ(received.headers.count("X-Shop"), 1u);
+        for (const char* field : { "Authorization", "Cookie", "Proxy-Authorization" })
+            EXPECT_EQ(received.headers.count(field), c.credentialsStay ? 1u : 0u) << field;
+    }
 }
 
 TEST_F(DownloadTest, ARedirectLoopEndsAsTooManyRedirects)
 {
-    server.on("/a.png", { 302, "application/octet-stream", "", HTTPTestServer::Mode::Answer, { { "Location", "/b.png" } } });
-    server.on("/b.png", { 302, "application/octet-stream", "", HTTPTestServer::Mode::Answer, { { "Location", "/a.png" } } });
+    server.on("/a.png", { 302, "application/octet-stream", "", LoopbackServer::Mode::Answer, { { "Location", "/b.png" } } });
+    server.on("/b.png", { 302, "application/octet-stream", "", LoopbackServer::Mode::Answer, { { "Location", "/a.png" } } });
     HTTPReply reply = get(origin("127.0.0.1") + "/a.png");
     ASSERT_TRUE(reply.transportError);
     EXPECT_EQ(reply.transportError->code, NSURLErrorHTTPTooManyRedirects);
-    EXPECT_EQ(server.requestCount("/a.png") + server.requestCount("/b.png"), 6);
+    EXPECT_EQ(server.requestCount("/a.png") + server.requestCount("/b.png"), 1 + kMaximumRedirects);
 }
 
+// The bound is the client's setting: small here, so the cases move kilobytes.
 TEST_F(DownloadTest, APictureMayBeLargerThanAReplyButNotWithoutBound)
 {
+    static_assert(kMaximumDownloadLength > kMaximumReplyLength, "a picture may be larger than an API reply");
+    EXPECT_EQ(HTTPDataClient::maximumDownloadLength(), kMaximumDownloadLength);
+    const std::size_t bound = 64 * 1024;
+    HTTPDataClient::setMaximumDownloadLength(bound);
     struct Case {
         const char* name;
-        HTTPTestServer::Reply reply;
+        LoopbackServer::Reply reply;
         bool read;
     };
     const Case cases[] = {
-        { "larger than an API reply", { 200, "image/png", std::string(kMaximumReplyLength * 2, 'p') }, true },
-        { "at the download bound", { 200, "image/png", std::string(kMaximumDownloadLength, 'p') }, true },
-        { "past it, of declared length", { 200, "image/png", std::string(kMaximumDownloadLength + 1, 'p') }, false },
-        { "past it once inflated", { 200, "text/plain", std::string(kMaximumDownloadLength + 1, 'p') }, false },
+        { "at the download bound", { 200, "image/png", std::string(bound, 'p') }, true },
+        { "past it, of declared length", { 200, "image/png", std::string(bound + 1, 'p') }, false },
+        { "past it once inflated", { 200, "text/plain", std::string(bound + 1, 'p') }, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +172,48 @@ TEST_F(DownloadTest, APictureMayBeLargerThanAReplyButNotWithoutBound)
         EXPECT_EQ(reply.transportError->code, NSURLErrorDataLengthExceedsMaximum);
         EXPECT_TRUE(reply.body.empty());
     }
-    EXPECT_TRUE(logged("/big.png is larger than 16777216 bytes and is dropped"));
+    EXPECT_TRUE(logged("/big.png is larger than 65536 bytes and is dropped"));
+}
+
+// A server that keeps the connection open after its reply, for as long as the client does: only
+// the client's closing ends it.
+TEST_F(DownloadTest, TheProcessResetClosesTheConnectionsKeptForReuse)
+{
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    // Answers one request, then tells whether the client closed the connection within the bound.
+    auto closedByClient = std::async(std::launch::async, [listener] {
+        pollfd waiting { listener, POLLIN, 0 };
+        if (poll(&waiting, 1, 30000) != 1)
+            return false;
+        int connection = accept(listener, nullptr, nullptr);
+        char buffer[4096];
+        std::string request;
+        pollfd reading { connection, POLLIN, 0 };
+        while (request.find("\r\n\r\n") == std::string::npos && poll(&reading, 1, 30000) == 1) {
+            ssize_t got = read(connection, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            request.append(buffer, static_cast<size_t>(got));
+        }
+        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 4\r\n\r\nPNG!";
+        bool closed = write(connection, reply.data(), reply.size()) == static_cast<ssize_t>(reply.size())
+            && poll(&reading, 1, 30000) == 1 && read(connection, buffer, sizeof buffer) == 0;
+        close(connection);
+        return closed;
+    });
+    HTTPReply reply = get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/kept.png");
+    EXPECT_EQ(reply.body, "PNG!");
+    ProcessState::reset();
+    EXPECT_TRUE(closedByClient.get());
+    close(listener);
 }
 
 } // namespace

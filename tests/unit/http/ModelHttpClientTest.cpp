@@ -1,5 +1,5 @@
 #include "KitTest.h"
-#include "HTTPTestServer.h"
+#include "LoopbackServer.h"
 
 #include "foundation/RunLoop.h"
 #include "services/http/NSURLError.h"
@@ -120,7 +120,7 @@ struct ModelHttpClientTest : KitTest {
         return outcome;
     }
 
-    HTTPTestServer server;
+    LoopbackServer server;
     std::shared_ptr<TestClient> client;
 };
 
@@ -139,7 +139,7 @@ TEST_F(ModelHttpClientTest, RepliesGiveAResponseAnErrorOrBoth)
     struct Case {
         const char* name;
         std::string path;
-        HTTPTestServer::Reply reply;
+        LoopbackServer::Reply reply;
         bool hasResponse;
         std::string result;
         std::string errorDomain;
@@ -157,7 +157,7 @@ TEST_F(ModelHttpClientTest, RepliesGiveAResponseAnErrorOrBoth)
         { "200 with an empty body", replyPath, { 200, "application/json", "" }, false, "", NSCocoaErrorDomain, NSPropertyListReadCorruptError },
         { "200 nested beyond the bound reads as not JSON", replyPath, { 200, "application/json", tooDeep }, false, "", NSCocoaErrorDomain, NSPropertyListReadCorruptError },
         { "500 nested beyond the bound gives an error alone", replyPath, { 500, "application/json", tooDeep }, false, "", ResponseSerializationErrorDomain, NSURLErrorBadServerResponse },
-        { "connection dropped mid-reply", replyPath, { 200, "application/json", success, HTTPTestServer::Mode::Drop }, false, "", NSURLErrorDomain, NSURLErrorNetworkConnectionLost },
+        { "connection dropped mid-reply", replyPath, { 200, "application/json", success, LoopbackServer::Mode::Drop }, false, "", NSURLErrorDomain, NSURLErrorNetworkConnectionLost },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,23 +187,27 @@ TEST_F(ModelHttpClientTest, RepliesGiveAResponseAnErrorOrBoth)
 }
 
 // A reply is bounded as it arrives and once inflated; the server compresses JSON for a client
-// that accepts it, so a large JSON body comes small over the wire.
+// that accepts it, so a large JSON body comes small over the wire. The bound is the client's
+// setting: small here, so the cases move kilobytes.
 TEST_F(ModelHttpClientTest, AReplyLargerThanTheBoundFailsWithoutGrowing)
 {
+    EXPECT_EQ(client->maximumReplyLength(), kMaximumReplyLength);
+    const std::size_t bound = 32 * 1024;
+    client->setMaximumReplyLength(bound);
     auto paddedReply = [](std::size_t length) {
         std::string head = R"({"body":{"name":"A"},"pad":")";
         return head + std::string(length - head.size() - 2, 'x') + "\"}";
     };
     struct Case {
         const char* name;
-        HTTPTestServer::Reply reply;
+        LoopbackServer::Reply reply;
         bool read;
     };
     const Case cases[] = {
-        { "JSON exactly at the bound", { 200, "application/json", paddedReply(kMaximumReplyLength) }, true },
-        { "JSON one byte past it, compressed on the wire", { 200, "application/json", paddedReply(kMaximumReplyLength + 1) }, false },
-        { "a large body of declared length", { 200, "application/octet-stream", std::string(kMaximumReplyLength + 1, 'x') }, false },
-        { "an error status does not lift the bound", { 500, "application/json", paddedReply(kMaximumReplyLength * 2) }, false },
+        { "JSON exactly at the bound", { 200, "application/json", paddedReply(bound) }, true },
+        { "JSON one byte past it, compressed on the wire", { 200, "application/json", paddedReply(bound + 1) }, false },
+        { "a large body of declared length", { 200, "application/octet-stream", std::string(bound + 1, 'x') }, false },
+        { "an error status does not lift the bound", { 500, "application/json", paddedReply(bound * 2) }, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +223,7 @@ TEST_F(ModelHttpClientTest, AReplyLargerThanTheBoundFailsWithoutGrowing)
         ASSERT_NE(outcome.error, nullptr);
         EXPECT_EQ(outcome.error->domain, NSURLErrorDomain);
         EXPECT_EQ(outcome.error->code, NSURLErrorDataLengthExceedsMaximum);
-        EXPECT_EQ(outcome.error->localizedDescription, "The reply is larger than 4194304 bytes.");
+        EXPECT_EQ(outcome.error->localizedDescription, "The reply is larger than 32768 bytes.");
     }
 }
 
@@ -233,7 +237,7 @@ TEST_F(ModelHttpClientTest, ARedirectIsAnErrorReplyAndIsNeverFollowed)
         { 307, elsewhere }, { 308, "/elsewhere.do" } };
     for (const auto& [status, location] : cases) {
         SCOPED_TRACE(std::to_string(status) + " to " + location);
-        server.on(std::string("/") + replyPath, { status, "text/html", "<a>moved</a>", HTTPTestServer::Mode::Answer, { { "Location", location } } });
+        server.on(std::string("/") + replyPath, { status, "text/html", "<a>moved</a>", LoopbackServer::Mode::Answer, { { "Location", location } } });
         Outcome outcome = post(replyPath, { { "userName", "staff" } });
         EXPECT_FALSE(outcome.response);
         ASSERT_NE(outcome.error, nullptr);
@@ -368,7 +372,7 @@ TEST_F(ModelHttpClientTest, AnUnansweredConnectionIsRefused)
 TEST_F(ModelHttpClientTest, ASlowReplyTimesOut)
 {
     client->requestSerializer()->setTimeoutInterval(0.3);
-    server.on(std::string("/") + replyPath, { 200, "application/json", "{}", HTTPTestServer::Mode::Stall });
+    server.on(std::string("/") + replyPath, { 200, "application/json", "{}", LoopbackServer::Mode::Stall });
     Outcome outcome = post(replyPath);
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_FALSE(outcome.response);
@@ -379,7 +383,7 @@ TEST_F(ModelHttpClientTest, ASlowReplyTimesOut)
 
 TEST_F(ModelHttpClientTest, TearingTheClientDownCompletesPendingRequestsOnceOnTheMainThread)
 {
-    server.on(std::string("/") + replyPath, { 200, "application/json", "{}", HTTPTestServer::Mode::Stall });
+    server.on(std::string("/") + replyPath, { 200, "application/json", "{}", LoopbackServer::Mode::Stall });
     Outcome outcome;
     auto task = client->POST(replyPath, nlohmann::json::object(), outcome.completion());
     ASSERT_TRUE(RunLoop::main().waitUntil([&] { return server.requestCount() == 1; }, 10.0));

@@ -1,12 +1,13 @@
 #include "HostilePictures.h"
 #include "HudTesting.h"
-#include "ImageServer.h"
+#include "LoopbackServer.h"
 #include "PictureFiles.h"
 
 #include "QvKit/UIImageView+ImageCache.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/NSURL.h"
 #include "foundation/NSPathUtilities.h"
+#include "services/http/HTTPDataClient.h"
 #include "services/image/ImageCache.h"
 #include "services/image/UIImageView+ImageLoading.h"
 #include "ui/UIActivityIndicatorView.h"
@@ -14,6 +15,9 @@
 #include "ui/UIImageView.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -34,9 +38,9 @@ struct ImageCacheTest : HudTest {
         HudTest::SetUp();
         ImageCache::sharedImageCache().clearDisk();
         server.on("/logo.png", { 200, "image/png", png(4, 3, 200) });
-        server.on("/held/a.png", { 200, "image/png", png(5, 5, 10) });
-        server.on("/held/b.png", { 200, "image/png", png(6, 6, 20) });
-        server.on("/held/missing.png", { 404, "text/plain", "not here" });
+        server.on("/held/a.png", { 200, "image/png", png(5, 5, 10), LoopbackServer::Mode::Stall });
+        server.on("/held/b.png", { 200, "image/png", png(6, 6, 20), LoopbackServer::Mode::Stall });
+        server.on("/held/missing.png", { 404, "text/plain", "not here", LoopbackServer::Mode::Stall });
         server.on("/not-an-image.png", { 200, "image/png", "<html>oops</html>" });
         server.on("/huge.png", { 200, "image/png", hostilePicture("png-9000-square.png") });
         server.on("/short.pnm", { 200, "image/x-portable-graymap", hostilePicture("pnm-16bit-short.pnm") });
@@ -66,7 +70,7 @@ struct ImageCacheTest : HudTest {
         return RunLoop::main().waitUntil([&] { return !UIImageViewImageCache::activityIndicator(*view); }, 10);
     }
 
-    ImageServer server;
+    LoopbackServer server;
     std::shared_ptr<UIImage> placeholder;
 };
 
@@ -251,6 +255,147 @@ TEST_F(ImageCacheTest, DownloadedAndDiskCachedBytesAreDecodedOffTheMainThread)
     EXPECT_EQ(decodes->onMain, 0);
     EXPECT_EQ(decodes->elsewhere, 2);
     EXPECT_EQ(server.requestCount("/logo.png"), 1);
+}
+
+}
+
+namespace {
+
+std::shared_ptr<UIImage> picture(int side)
+{
+    return UIImage::imageWithPixels(side, side, std::vector<std::uint8_t>(static_cast<size_t>(side * side * 4), 255));
+}
+
+using ImageCacheBoundsTest = KitTest;
+
+TEST_F(ImageCacheBoundsTest, TheMemoryCacheKeepsItsDecodedBytesUnderItsBoundLettingTheLeastRecentlyUsedGo)
+{
+    auto& cache = ImageCache::sharedImageCache();
+    EXPECT_EQ(cache.maxMemoryBytes(), ImageCache::kDefaultMaxMemoryBytes);
+    // Room for two 10 × 10 pictures (400 bytes each), not three.
+    cache.setMaxMemoryBytes(1000);
+    cache.storeImageInMemory(picture(10), "a");
+    cache.storeImageInMemory(picture(10), "b");
+    ASSERT_TRUE(cache.imageFromMemoryCacheForKey("a"));
+    cache.storeImageInMemory(picture(10), "c");
+    EXPECT_TRUE(cache.imageFromMemoryCacheForKey("a"));
+    EXPECT_FALSE(cache.imageFromMemoryCacheForKey("b"));
+    EXPECT_TRUE(cache.imageFromMemoryCacheForKey("c"));
+    EXPECT_EQ(cache.memoryBytes(), 800u);
+
+    // Larger than the whole bound: not kept, and nothing else pushed out for it.
+    cache.storeImageInMemory(picture(16), "huge");
+    EXPECT_FALSE(cache.imageFromMemoryCacheForKey("huge"));
+    EXPECT_EQ(cache.memoryCount(), 2u);
+
+    // Storing again under a key replaces the entry and its cost.
+    cache.storeImageInMemory(picture(5), "a");
+    EXPECT_EQ(cache.memoryBytes(), 500u);
+    // A smaller bound lets the least recently used go at once.
+    ASSERT_TRUE(cache.imageFromMemoryCacheForKey("c"));
+    cache.setMaxMemoryBytes(450);
+    EXPECT_FALSE(cache.imageFromMemoryCacheForKey("a"));
+    EXPECT_TRUE(cache.imageFromMemoryCacheForKey("c"));
+    EXPECT_EQ(cache.memoryBytes(), 400u);
+}
+
+TEST_F(ImageCacheBoundsTest, TheDiskCacheKeepsItsFilesUnderItsBoundLettingTheLeastRecentlyUsedGo)
+{
+    auto& cache = ImageCache::sharedImageCache();
+    auto& files = NSFileManager::defaultManager();
+    cache.clearDisk();
+    EXPECT_EQ(cache.maxDiskBytes(), ImageCache::kDefaultMaxDiskBytes);
+    cache.setMaxDiskBytes(250);
+    ASSERT_TRUE(cache.storeImageDataToDisk(std::string(100, 'a'), "a"));
+    ASSERT_TRUE(cache.storeImageDataToDisk(std::string(100, 'b'), "b"));
+    // A read is a use: "b" is now the least recently used.
+    ASSERT_TRUE(cache.diskImageDataForKey("a"));
+    ASSERT_TRUE(cache.storeImageDataToDisk(std::string(100, 'c'), "c"));
+    EXPECT_TRUE(files.fileExistsAtPath(cache.defaultCachePathForKey("a")));
+    EXPECT_FALSE(files.fileExistsAtPath(cache.defaultCachePathForKey("b")));
+    EXPECT_FALSE(cache.diskImageDataForKey("b"));
+    EXPECT_EQ(cache.diskImageDataForKey("c"), std::string(100, 'c'));
+    EXPECT_EQ(cache.diskBytes(), 200u);
+
+    // Larger than the whole bound: not written, nothing else removed for it.
+    EXPECT_FALSE(cache.storeImageDataToDisk(std::string(251, 'd'), "d"));
+    EXPECT_FALSE(files.fileExistsAtPath(cache.defaultCachePathForKey("d")));
+    EXPECT_EQ(cache.diskBytes(), 200u);
+
+    // A smaller bound removes the least recently used at once ("a": "c" was read last).
+    cache.setMaxDiskBytes(150);
+    EXPECT_FALSE(files.fileExistsAtPath(cache.defaultCachePathForKey("a")));
+    EXPECT_TRUE(files.fileExistsAtPath(cache.defaultCachePathForKey("c")));
+    EXPECT_EQ(cache.diskBytes(), 100u);
+}
+
+// A picture being decoded holds up neither the other downloads (the transfer thread only moves
+// bytes) nor the main queue; the decoder is held until the test lets it go.
+TEST_F(ImageCacheTest, ADecodeInProgressHoldsUpNeitherOtherDownloadsNorTheMainQueue)
+{
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable condition;
+        bool entered { false };
+        bool open { false };
+        std::thread::id decodingThread;
+        void letGo()
+        {
+            {
+                std::lock_guard lock(mutex);
+                open = true;
+            }
+            condition.notify_all();
+        }
+    };
+    auto gate = std::make_shared<Gate>();
+    // Whatever fails below, the decoding thread is not left waiting.
+    std::unique_ptr<Gate, void (*)(Gate*)> opener(gate.get(), [](Gate* g) { g->letGo(); });
+    ImageLoader::sharedManager().setImageDecoder([gate](const std::string& bytes) {
+        {
+            std::unique_lock lock(gate->mutex);
+            gate->entered = true;
+            gate->decodingThread = std::this_thread::get_id();
+            RunLoop::main().post([] { });
+            gate->condition.wait_for(lock, std::chrono::seconds(60), [&] { return gate->open; });
+        }
+        return UIImage::imageWithData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    });
+
+    auto view = imageView();
+    bool loaded = false;
+    setImageWithURL(view, NSURL::URLWithString(server.url("/logo.png")), placeholder, nullptr,
+        [&](const std::shared_ptr<UIImage>& image, NSErrorPtr, ImageCacheType, const std::shared_ptr<NSURL>&) { loaded = image != nullptr; });
+    auto entered = [&] {
+        std::lock_guard lock(gate->mutex);
+        return gate->entered;
+    };
+    ASSERT_TRUE(RunLoop::main().waitUntil(entered, 30));
+
+    // Another download on the same transfer thread comes back to the main queue meanwhile.
+    server.on("/other.bin", { 200, "application/octet-stream", "other bytes" });
+    std::optional<std::thread::id> transferThread;
+    std::optional<std::string> other;
+    HTTPDataClient::GETOnWorker(server.url("/other.bin"), [&transferThread, &other](HTTPReply reply) -> RunLoop::Task {
+        auto thread = std::this_thread::get_id();
+        return [&transferThread, &other, thread, body = reply.body] {
+            transferThread = thread;
+            other = body;
+        };
+    });
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return other.has_value(); }, 30));
+    EXPECT_EQ(*other, "other bytes");
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(view->image(), placeholder);
+    {
+        std::lock_guard lock(gate->mutex);
+        EXPECT_NE(gate->decodingThread, *transferThread);
+        EXPECT_NE(gate->decodingThread, std::this_thread::get_id());
+    }
+
+    gate->letGo();
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return loaded; }, 30));
+    EXPECT_EQ(view->image()->pixelWidth(), 4);
 }
 
 }

@@ -3,6 +3,7 @@
 #include "ConnectionDrop.h"
 #include "Digest.h"
 #include "Envelope.h"
+#include "IdleConnections.h"
 #include "MerchantBook.h"
 
 #include <httplib.h>
@@ -147,6 +148,7 @@ struct MerchantService::State {
     mutable std::condition_variable requestArrived;
     bool isStopping { false };
     std::unique_ptr<httplib::Server> server;
+    IdleConnections connections;
     std::thread thread;
     int port { -1 };
     std::string baseUrl;
@@ -197,6 +199,7 @@ int MerchantService::start(int port)
     // Small replies go out at once instead of waiting for the client's delayed acknowledgement.
     server->set_tcp_nodelay(true);
     m_state->install(*server);
+    m_state->connections.attach(*server);
     int bound = port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
     if (bound < 0)
         return -1;
@@ -225,6 +228,8 @@ void MerchantService::stop()
     }
     m_state->stopping.notify_all();
     server->stop();
+    // A client's pooled connections would otherwise hold the join below until they time out.
+    m_state->connections.closeAll();
     if (thread.joinable())
         thread.join();
     std::lock_guard lock(m_state->mutex);
@@ -336,8 +341,6 @@ std::string controlBody(const httplib::Request& req, const httplib::ContentReade
 
 void MerchantService::State::install(httplib::Server& server)
 {
-    // Idle keep-alive connections hold stop() back for up to this long.
-    server.set_keep_alive_timeout(2);
     server.set_payload_max_length(1 << 20);
     server.Post("/merchant-service/interface/.*", [this](const httplib::Request& req, httplib::Response& res) {
         try {

@@ -1,8 +1,15 @@
 #pragma once
-// A loopback HTTP server for the client's tests: each path answers GET and POST as the test told
-// it to, and the last request is kept for inspection. Like a real server it compresses a text or
-// JSON body for a client that accepts it.
+// A loopback HTTP server for tests: each path answers GET and POST as the test told it to, and
+// the last request is kept for inspection. Like a real server it compresses a text or JSON body
+// for a client that accepts it, and keeps connections alive between requests; stopping it ends
+// them at once, so a client's pooled connection never holds a test's end back.
+//
+//   LoopbackServer server;
+//   server.on("/logo.png", { 200, "image/png", bytes });
+//   server.on("/slow.png", { 200, "image/png", bytes, LoopbackServer::Mode::Stall }); // until release()
+//   load(server.url("/logo.png"));
 
+#include "IdleConnections.h"
 #include "foundation/RunLoop.h"
 
 #include <httplib.h>
@@ -14,8 +21,15 @@
 #include <string>
 #include <thread>
 
-struct HTTPTestServer {
-    enum class Mode { Answer, Drop, Stall };
+struct LoopbackServer {
+    enum class Mode {
+        Answer,
+        // Promises a longer body, sends half of it and closes the connection.
+        Drop,
+        // Holds the reply until release() or the end of the test, well past any client time-out
+        // under test.
+        Stall,
+    };
     struct Reply {
         int status { 200 };
         std::string contentType { "application/json" };
@@ -29,37 +43,49 @@ struct HTTPTestServer {
         httplib::Headers headers;
     };
 
-    HTTPTestServer()
+    LoopbackServer()
     {
         // Headers and body go out as two writes; without this the body waits for an ACK.
         server.set_tcp_nodelay(true);
+        connections.attach(server);
         server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
         server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         // stop() only reaches a server whose loop has started: wait for it, bounded.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!server.is_running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
     }
 
-    ~HTTPTestServer()
+    ~LoopbackServer()
+    {
+        release();
+        server.stop();
+        connections.closeAll();
+        thread.join();
+    }
+
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    std::string baseURL(const std::string& folder = "/") const { return "http://127.0.0.1:" + std::to_string(port) + folder; }
+    std::string url(const std::string& path) const { return baseURL(path); }
+
+    void on(const std::string& path, Reply reply)
+    {
+        std::lock_guard lock(mutex);
+        replies[path] = std::move(reply);
+    }
+
+    // Lets every stalled reply go, now and from now on.
+    void release()
     {
         {
             std::lock_guard lock(mutex);
             released = true;
         }
         condition.notify_all();
-        server.stop();
-        thread.join();
-    }
-
-    std::string baseURL(const std::string& folder = "/") const { return "http://127.0.0.1:" + std::to_string(port) + folder; }
-
-    void on(const std::string& path, Reply reply)
-    {
-        std::lock_guard lock(mutex);
-        replies[path] = std::move(reply);
     }
 
     Received lastRequest()
@@ -81,7 +107,6 @@ struct HTTPTestServer {
         return it == countByPath.end() ? 0 : it->second;
     }
 
-    httplib::Server server;
     int port { 0 };
 
 private:
@@ -99,15 +124,13 @@ private:
         // Wakes a test waiting on the main loop for this request to arrive.
         RunLoop::main().post([] { });
         if (reply.mode == Mode::Stall) {
-            // Holds the reply until the test ends, well past any client time-out under test.
             std::unique_lock lock(mutex);
-            condition.wait_for(lock, std::chrono::seconds(20), [this] { return released; });
+            condition.wait_for(lock, std::chrono::seconds(60), [this] { return released; });
         }
         response.status = reply.status;
         for (const auto& [field, value] : reply.headers)
             response.set_header(field, value);
         if (reply.mode == Mode::Drop) {
-            // Promise a long body, send a piece of it, then close the connection.
             std::string piece = reply.body.substr(0, reply.body.size() / 2);
             response.set_content_provider(reply.body.size() + 1000, reply.contentType,
                 [piece](size_t, size_t, httplib::DataSink& sink) {
@@ -119,6 +142,8 @@ private:
         response.set_content(reply.body, reply.contentType.c_str());
     }
 
+    httplib::Server server;
+    IdleConnections connections;
     std::thread thread;
     std::mutex mutex;
     std::condition_variable condition;
