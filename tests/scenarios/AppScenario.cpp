@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "AppScenario.h"
 
 #include "Login/QvLoginViewController.h"
@@ -63,7 +64,7 @@ void AppScenario::signIn(const std::string& userName, const std::string& passwor
 
 bool AppScenario::waitForLoadingHidden()
 {
-    return RunLoop::main().waitUntil([] { return QvHud::loadingHud() == nullptr; }, 10.0);
+    return RunLoop::main().waitUntil([] { return QvHud::loadingHud() == nullptr; }, kHangGuardSeconds);
 }
 
 std::shared_ptr<UINavigationController> AppScenario::rootNavigation() const

@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "AppScenario.h"
 
 #include "Models/QvModelPushMessage.h"
@@ -97,7 +98,7 @@ TEST_F(LaunchedFromAnOrderNotification, TheLaunchRunsInOrderAndTheFirstHomePageO
 {
     // Logging, the client, push registration, the launching notification, the update check,
     // then the sign-in screen.
-    ASSERT_TRUE(service.waitForRequests(kCheckUpdatePath, 1, 10));
+    ASSERT_TRUE(service.waitForRequests(kCheckUpdatePath, 1, kHangGuardSeconds));
     auto lines = logLines();
     const long client = lineIndex(lines, "net create client");
     const long intake = lineIndex(lines, "get pushuserInfo(isLaunch=1 - hasLogin=0)");
@@ -219,7 +220,7 @@ TEST_F(OfferedAnUpdate, AcceptingOpensTheInstallationLinkAndEndsTheProcessWithSt
 {
     std::ostringstream out;
     SystemEvents::installExitReport(out, [this](int status) { exitStatuses.push_back(status); });
-    ASSERT_TRUE(RunLoop::main().waitUntil([] { return !UIAlertView::shownAlerts().empty(); }, 10)) << "no update alert";
+    ASSERT_TRUE(RunLoop::main().waitUntil([] { return !UIAlertView::shownAlerts().empty(); }, kHangGuardSeconds)) << "no update alert";
     run("expect 发现新版本V1.0.0，是否下载更新？");
     run("expect [0] 取消");
     run("alert 确定");

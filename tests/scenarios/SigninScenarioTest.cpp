@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "AppScenario.h"
 
 #include "Login/QvLoginViewController.h"
@@ -148,7 +149,7 @@ TEST_F(SigninScenario, SuccessKeepsTheOperatorAndTokenBeforeTheHomePageLoadsAndP
     EXPECT_EQ(seen.loads, 1);
     EXPECT_EQ(seen.tokenAtLoad, token);
     EXPECT_EQ(seen.operatorAtLoad, signin);
-    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return seen.replied; }, 10.0));
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return seen.replied; }, kHangGuardSeconds));
     auto probeRequest = service.lastRequest(kProbePath);
     ASSERT_TRUE(probeRequest);
     EXPECT_EQ((*probeRequest)["head"].value("token", ""), token);
@@ -278,7 +279,7 @@ TEST_F(SigninScenario, AReplyForASignInScreenThatHasGoneStillSignsInButPushesNot
     delegate->showLoginController(true);
     EXPECT_TRUE(oldLogin.expired()) << "the pending request does not keep the screen alive";
 
-    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return delegate->modelSignin() != nullptr; }, 10.0));
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return delegate->modelSignin() != nullptr; }, kHangGuardSeconds));
     EXPECT_EQ(headToken(), *delegate->modelSignin()->token());
     EXPECT_EQ(rootNavigation()->viewControllers().size(), 1u) << "no home page on the new stack";
 }

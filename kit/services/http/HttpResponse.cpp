@@ -1,13 +1,12 @@
 #include "services/http/HttpResponse.h"
 
-#include <algorithm>
-#include <cctype>
+#include "foundation/TextHelpers.h"
 
 namespace {
 
-bool isSecretKey(std::string key)
+bool isSecretKey(const std::string& name)
 {
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    const auto key = lowercasedAscii(name);
     return key.find("token") != std::string::npos || key.find("password") != std::string::npos;
 }
 

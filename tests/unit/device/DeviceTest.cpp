@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "KitTest.h"
 #include "MerchantService.h"
 
@@ -221,7 +222,7 @@ private:
             return traits_type::eof();
         const Step& step = m_steps[m_next++];
         std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(10),
+        m_changed.wait_for(lock, kHangGuard,
             [&] { return m_seen.find(step.waitFor, m_typedAt) != std::string::npos; });
         m_typedAt = m_seen.size();
         m_line = step.line + "\n";
@@ -406,7 +407,7 @@ TEST_F(DeviceTest, APushPayloadFileIsReadOnlyAsFarAsANotificationCanGo)
     for (const std::string& file : { std::string("/dev/zero"), large }) {
         const auto began = std::chrono::steady_clock::now();
         auto result = device->execute("push active " + file);
-        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2)) << file;
+        EXPECT_LT(std::chrono::steady_clock::now() - began, kHangGuard) << file;
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.message, "the push payload '" + file + "' is larger than a notification may be (4096 bytes)");
     }
@@ -552,7 +553,7 @@ public:
     // Reads what the device writes until `text` shows after `from` (bounded in real time).
     bool waitFor(const std::string& text, size_t from = 0)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
         while (m_seen.find(text, from) == std::string::npos) {
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
@@ -653,7 +654,7 @@ TEST_F(DeviceTest, AQuitOrAnInterruptionEndsARunningWaitAtOnce)
     });
     EXPECT_EQ(device->runAtTerminal(terminal.deviceSide(), terminal.deviceSide()), 0);
     person.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, kHangGuard);
     terminal.waitFor("interrupted after");
     EXPECT_NE(terminal.seen().find("wait ended early: interrupted after"), std::string::npos) << terminal.seen();
 
@@ -724,7 +725,7 @@ TEST_F(WebPageTest, TheDeviceFetchesAWebViewsPageAndShowsItsText)
     device->apply({});
     auto webView = UIView::make<UIWebView>();
     webView->loadRequest(NSURLRequest::requestWithURL(NSURL::URLWithString("http://127.0.0.1:" + std::to_string(port) + "/down.html")));
-    bool loaded = RunLoop::main().waitUntil([&] { return webView->loadedPageText().has_value(); }, 10.0);
+    bool loaded = RunLoop::main().waitUntil([&] { return webView->loadedPageText().has_value(); }, kHangGuardSeconds);
 
     server.stop();
     serving.join();

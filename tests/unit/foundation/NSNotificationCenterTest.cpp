@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "KitTest.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
@@ -153,7 +154,7 @@ TEST_F(NSNotificationCenterTest, MainQueueBlockPostedFromAnotherThreadRunsOnTheM
     std::thread worker([&] { center.postNotificationName("order"); });
     worker.join();
     EXPECT_FALSE(ran) << "waits for the main run loop";
-    EXPECT_TRUE(RunLoop::main().waitUntil([&] { return ran; }, 5.0));
+    EXPECT_TRUE(RunLoop::main().waitUntil([&] { return ran; }, kHangGuardSeconds));
     EXPECT_TRUE(ranOnMain);
 }
 

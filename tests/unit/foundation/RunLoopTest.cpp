@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "KitTest.h"
 #include "foundation/RunLoop.h"
 
@@ -64,7 +65,7 @@ TEST_F(RunLoopTest, PostsFromOtherThreadsWakeTheLoopAndRunOnTheMainThread)
             done = true;
         });
     });
-    EXPECT_TRUE(loop.waitUntil([&] { return done; }, 5.0));
+    EXPECT_TRUE(loop.waitUntil([&] { return done; }, kHangGuardSeconds));
     worker.join();
     EXPECT_TRUE(ranOnMain);
 }

@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "LogTestSupport.h"
 
 #include "services/log/Log.h"
@@ -39,7 +40,7 @@ public:
     {
         thread = std::this_thread::get_id();
         entered.set_value();
-        released.wait_for(std::chrono::seconds(10));
+        released.wait_for(kHangGuard);
         return "gated " + logMessage.message;
     }
 
@@ -164,7 +165,7 @@ TEST_F(LogTest, LogCallReturnsBeforeTheSinkFormatsOnItsOwnThread)
 
     logVerbose("handleLogout");
     // The call has returned while the sink's thread is still held inside the formatter.
-    ASSERT_EQ(gate->entered.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(gate->entered.get_future().wait_for(kHangGuard), std::future_status::ready);
     EXPECT_TRUE(memory->lines().empty());
     release.set_value();
 

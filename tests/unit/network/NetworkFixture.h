@@ -3,6 +3,7 @@
 // an AppDelegate with its window and sign-in stack (so the error hook's reactions have a host),
 // and a memory log sink.
 
+#include "HangGuard.h"
 #include "AppDelegate.h"
 #include "KitTest.h"
 #include "Networking/QvNetworking.h"
@@ -80,7 +81,7 @@ protected:
 
     // Posts and waits, bounded, for the completion; records what the hook had done by then.
     std::shared_ptr<Delivery> post(const std::string& path, const nlohmann::json& body = nlohmann::json::object(),
-        double wallSeconds = 10)
+        double wallSeconds = kHangGuardSeconds)
     {
         auto delivery = std::make_shared<Delivery>();
         auto toastBefore = QvHud::toastHud();

@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "AppDelegate.h"
 #include "MerchantService.h"
 #include "Networking/QvNetworking.h"
@@ -66,7 +67,7 @@ protected:
         ASSERT_TRUE(RunLoop::main().waitUntil([&] {
             Log::flushLog();
             return memory->containsText("net cache response====>");
-        }, 10)) << "the reply did not arrive";
+        }, kHangGuardSeconds)) << "the reply did not arrive";
     }
 
     void replyWith(const nlohmann::json& body, int status = 200, const std::string& exception = "")

@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "KitTest.h"
 
 #include "QvKit/QvTabView.h"
@@ -41,7 +42,7 @@ struct TestScreensTest : KitTest {
     void TearDown() override
     {
         // The second screen's image load (refused on loopback) ends before the process may.
-        EXPECT_TRUE(RunLoop::main().waitUntil([] { return RunLoop::main().pending().outsideWork == 0; }));
+        EXPECT_TRUE(RunLoop::main().waitUntil([] { return RunLoop::main().pending().outsideWork == 0; }, kHangGuardSeconds));
         setProgrammingErrorHandler(nullptr);
         KitTest::TearDown();
     }
