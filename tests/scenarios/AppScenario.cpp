@@ -1,5 +1,5 @@
-#include "HangGuard.h"
 #include "AppScenario.h"
+#include "HangGuard.h"
 
 #include "Login/QvLoginViewController.h"
 #include "Networking/QvNetworking.h"

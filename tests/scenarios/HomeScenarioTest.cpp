@@ -1,5 +1,5 @@
-#include "HangGuard.h"
 #include "AppScenario.h"
+#include "HangGuard.h"
 #include "StandInOrderList.h"
 #include "StandInScreens.h"
 

@@ -1,5 +1,6 @@
-#include "HangGuard.h"
 #include "AppScenario.h"
+#include "HangGuard.h"
+#include "LogCapture.h"
 
 #include "Models/QvModelPushMessage.h"
 #include "Networking/QvNetworking.h"
@@ -11,8 +12,6 @@
 #include "device/SystemEvents.h"
 #include "foundation/RunLoop.h"
 #include "services/banner/StatusBarBanner.h"
-#include "services/log/Log.h"
-#include "services/log/MemoryLogSink.h"
 #include "services/push/RemoteNotificationService.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
@@ -44,23 +43,17 @@ protected:
         UIApplication::setExitHandler(nullptr);
         StatusBarBanner::dismiss();
         QvPersistence::resetForTesting();
-        Log::flushLog();
-        Log::removeLogger(memory);
+        logCapture.detach();
     }
     void beforeLaunch() override
     {
         orderStoryboard.emplace("Order", defineStandInOrderStoryboard);
         mainPageStoryboard.emplace("MainPage", defineReplayingMainPageStoryboard);
-        memory->setLogFormatter(std::make_shared<QvLog>());
-        Log::addLogger(memory);
+        logCapture.attach();
     }
 
     // Log lines in order, each a message without its time.
-    std::vector<std::string> logLines()
-    {
-        Log::flushLog();
-        return memory->lines();
-    }
+    std::vector<std::string> logLines() { return logCapture.lines(); }
     // The index of the first line containing `text`, or -1.
     long lineIndex(const std::vector<std::string>& lines, const std::string& text)
     {
@@ -79,7 +72,7 @@ protected:
     // and before the launch.
     std::optional<ScopedStoryboard> orderStoryboard;
     std::optional<ScopedStoryboard> mainPageStoryboard;
-    std::shared_ptr<MemoryLogSink> memory = std::make_shared<MemoryLogSink>();
+    LogCapture logCapture { std::make_shared<QvLog>() };
     std::vector<int> exitStatuses;
 };
 
@@ -135,8 +128,7 @@ TEST_F(PushWhileRunning, TheDeviceAnswersTheRegistrationAndDeliversNotifications
     auto signin = service.lastRequest(kSigninPath);
     ASSERT_TRUE(signin);
     EXPECT_EQ((*signin)["body"].value("deviceToken", ""), "0AFF00") << "the sign-in sends the token";
-    Log::flushLog();
-    EXPECT_FALSE(memory->containsText("0AFF00")) << "the token stays out of the log";
+    EXPECT_FALSE(logCapture.logged("0AFF00")) << "the token stays out of the log";
 
     run("push active " + orderPayload("1506010000766", 1));
     run("expect ▔▔ banner (error style): 您有新的订单 ▔▔");
@@ -157,8 +149,7 @@ TEST_F(PushWhileRunning, TheDeviceAnswersTheRegistrationAndDeliversNotifications
     EXPECT_FALSE(device->execute("pushtoken 0g").ok);
 
     run("pushfail no push here");
-    Log::flushLog();
-    EXPECT_TRUE(memory->containsText("didFailToRegisterForRemoteNotificationsWithError: Error Domain=NSCocoaErrorDomain Code=3010 \"no push here\""));
+    EXPECT_TRUE(logCapture.logged("didFailToRegisterForRemoteNotificationsWithError: Error Domain=NSCocoaErrorDomain Code=3010 \"no push here\""));
     EXPECT_EQ(delegate->deviceToken(), "0AFF00") << "a refusal keeps the token";
 }
 

@@ -1,5 +1,5 @@
-#include "HangGuard.h"
 #include "AppScenario.h"
+#include "HangGuard.h"
 #include "BarcodeImages.h"
 #include "StandInScreens.h"
 

@@ -1,5 +1,5 @@
-#include "HangGuard.h"
 #include "KitTest.h"
+#include "HangGuard.h"
 #include "MerchantService.h"
 
 #include "device/Device.h"

@@ -1,5 +1,5 @@
-#include "HangGuard.h"
 #include "KitTest.h"
+#include "HangGuard.h"
 #include "foundation/RunLoop.h"
 
 #include <gtest/gtest.h>

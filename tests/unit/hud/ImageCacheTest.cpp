@@ -1,5 +1,5 @@
-#include "HangGuard.h"
 #include "HostilePictures.h"
+#include "HangGuard.h"
 #include "HudTesting.h"
 #include "ImageServer.h"
 

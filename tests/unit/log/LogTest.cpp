@@ -1,5 +1,5 @@
-#include "HangGuard.h"
 #include "LogTestSupport.h"
+#include "HangGuard.h"
 
 #include "services/log/Log.h"
 #include "services/log/LogMacros.h"

@@ -1,5 +1,5 @@
-#include "HangGuard.h"
 #include "MerchantTestSupport.h"
+#include "HangGuard.h"
 
 MerchantService* MerchantServiceTest::s_service = nullptr;
 

@@ -1,5 +1,5 @@
-#include "HangGuard.h"
 #include "NetworkFixture.h"
+#include "HangGuard.h"
 
 #include "Models/ErrorResponse.h"
 #include "Models/QvModelPkgBase.h"
