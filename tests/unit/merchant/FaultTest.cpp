@@ -221,7 +221,7 @@ TEST(MerchantServiceLifetime, StopEndsADelayedRequestAndFreesThePort)
     service.setFault(expressListPath, Fault::delay(600000));
     auto pending = std::async(std::launch::async, [port, expressListPath] {
         httplib::Client http("127.0.0.1", port);
-        http.set_read_timeout(30);
+        http.set_read_timeout(kHangGuard);
         return static_cast<bool>(http.Post(("/" + expressListPath).c_str(), "{}", "application/json"));
     });
     ASSERT_TRUE(service.waitForRequests(expressListPath, 1, kHangGuardSeconds));

@@ -54,7 +54,7 @@ protected:
         memory->clear();
         delegate->checkUpdateAndService();
         ASSERT_TRUE(RunLoop::main().waitUntil([&] {
-            Log::flushLog();
+            Log::flushLog(kHangGuardSeconds);
             return memory->containsText("net cache response====>");
         }, kHangGuardSeconds)) << "the reply did not arrive";
     }
