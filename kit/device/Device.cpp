@@ -324,6 +324,7 @@ Device::Result Device::execute(const std::string& rawLine)
     }
     Result result = it->second.command(*this, splitWords(rest), rest);
     RunLoop::main().runPending();
+    endInterruption();
     return result;
 }
 

@@ -329,6 +329,8 @@ void turnUntilDone(const Device& device, Session& session, const bool& inputEnde
 
 void Device::interrupt() { s_interrupted.store(true); }
 
+void Device::endInterruption() { s_interrupted.store(false); }
+
 bool Device::interruptRequested() { return s_interrupted.load() || s_quitTyped.load(); }
 
 int Device::runInteractive(std::istream& in, std::ostream& out)
