@@ -194,9 +194,8 @@ std::string printedPayload(const nlohmann::json& payload)
 void AppDelegate::initPush()
 {
     auto application = UIApplication::sharedApplication();
-    const double version = std::strtod(UIDevice::currentDevice().systemVersion().c_str(), nullptr);
     const unsigned long types = UIUserNotificationTypeBadge | UIUserNotificationTypeSound | UIUserNotificationTypeAlert;
-    if (version >= 8.0) {
+    if (UIDevice::currentDevice().systemVersionNumber() >= 8.0) {
         application->registerForRemoteNotifications();
         application->registerUserNotificationSettings(UIUserNotificationSettings::settingsForTypes(types));
     } else {

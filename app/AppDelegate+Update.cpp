@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "Models/QvModelCheckUpdate.h"
+#include "Networking/QvInterfacePaths.h"
 #include "Networking/QvNetworking.h"
 #include "QvKit/QvUtility.h"
 #include "QvKit/UIAlertView+Block.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const char* const kCheckUpdatePath = "merchant-service/interface/version/checkUpdate.do";
+const char* const kCheckUpdatePath = QvInterfacePath::kCheckUpdate;
 
 std::string updateMessage(const QvModeCheckUpdateVersionInfo* info)
 {

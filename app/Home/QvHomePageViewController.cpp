@@ -8,6 +8,7 @@
 #include "Home/QvHomePageSectionItem.h"
 #include "Home/QvModelMainPageInfo.h"
 #include "Models/QvModelSignin.h"
+#include "Networking/QvInterfacePaths.h"
 #include "Networking/QvNetworking.h"
 #include "QvKit/QvBaseController.h"
 #include "QvKit/UIImageView+ImageCache.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr const char* kMainPageInfoPath = "merchant-service/interface/system/getMainPageInfoForMerchant.do";
+constexpr const char* kMainPageInfoPath = QvInterfacePath::kMainPageInfo;
 
 enum class MenuSection { Pending, All };
 

@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "Models/QvModelSignin.h"
+#include "Networking/QvInterfacePaths.h"
 #include "Networking/QvNetworking.h"
 #include "QvKit/QvBaseController.h"
 #include "QvKit/QvUtility.h"
@@ -16,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-constexpr const char* kSigninPath = "merchant-service/interface/sysuser/storeOpSignin.do";
+constexpr const char* kSigninPath = QvInterfacePath::kSignin;
 constexpr std::uint64_t kInputMaxLength = 32;
 }
 

@@ -6,6 +6,7 @@
 #include "Models/QvModelCheckUpdate.h"
 #include "Models/QvModelPkgBase.h"
 #include "Models/QvModelSignin.h"
+#include "Networking/QvInterfacePaths.h"
 #include "Order/OrderListModel.h"
 #include "Order/QvOrderDetail.h"
 #include "Order/QvdeliverCompanyModel.h"
@@ -121,18 +122,18 @@ void QvNetworking::startReachabilityLogging()
 ModelHttpClient::ModelClassTable QvNetworking::modelClassesByResourcePath() const
 {
     ModelClassTable table {
-        { "merchant-service/interface/version/checkUpdate.do", &QvModelCheckUpdate::modelClass() },
-        { "merchant-service/interface/sysuser/storeOpSignin.do", &QvModelSignin::modelClass() },
-        { "merchant-service/interface/system/getMainPageInfoForMerchant.do", &QvModelMainPageInfo::modelClass() },
-        { "merchant-service/interface/order/getOrderDetailByIdForMerchant.do", &QvOrderDetail::modelClass() },
-        { "merchant-service/interface/order/getPostAndPickUpOrdersForMerchant.do", &OrderListModel::modelClass() },
-        { "merchant-service/interface/order/getQuickPassOrdersForMerchant.do", &OrderListModel::modelClass() },
-        { "merchant-service/interface/order/getRechargOrdersForMerchant.do", &OrderListModel::modelClass() },
-        { "merchant-service/interface/order/searchOrdersForMerchant.do", &OrderListModel::modelClass() },
-        { "merchant-service/interface/order/doRechargeOrder.do", &QvModelPkgBase::modelClass() },
-        { "merchant-service/interface/pickup/pickupByCode.do", &QvModelPkgBase::modelClass() },
-        { "merchant-service/interface/order/getMerchantExpressList.do", &QvdeliverCompanyModel::modelClass() },
-        { "merchant-service/interface/order/doDeliver.do", &QvModelPkgBase::modelClass() },
+        { QvInterfacePath::kCheckUpdate, &QvModelCheckUpdate::modelClass() },
+        { QvInterfacePath::kSignin, &QvModelSignin::modelClass() },
+        { QvInterfacePath::kMainPageInfo, &QvModelMainPageInfo::modelClass() },
+        { QvInterfacePath::kOrderDetail, &QvOrderDetail::modelClass() },
+        { QvInterfacePath::kPostAndPickUpOrders, &OrderListModel::modelClass() },
+        { QvInterfacePath::kQuickPassOrders, &OrderListModel::modelClass() },
+        { QvInterfacePath::kRechargeOrders, &OrderListModel::modelClass() },
+        { QvInterfacePath::kSearchOrders, &OrderListModel::modelClass() },
+        { QvInterfacePath::kRechargeOrder, &QvModelPkgBase::modelClass() },
+        { QvInterfacePath::kPickupByCode, &QvModelPkgBase::modelClass() },
+        { QvInterfacePath::kExpressList, &QvdeliverCompanyModel::modelClass() },
+        { QvInterfacePath::kDeliver, &QvModelPkgBase::modelClass() },
     };
     logVerbose("net set map\n{}", printedTable(table));
     return table;

@@ -1,5 +1,6 @@
 #include "Order/DeliverViewController.h"
 
+#include "Networking/QvInterfacePaths.h"
 #include "Order/OrderListItemModel.h"
 #include "Order/QvDeliverCompanyItem.h"
 #include "Order/QvScreenRequest.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kDeliverPath = "merchant-service/interface/order/doDeliver.do";
+constexpr const char* kDeliverPath = QvInterfacePath::kDeliver;
 // The company a shipment without express goes with.
 constexpr long long kNonExpressId = 300;
 constexpr const char* kNonExpressName = "其他";

@@ -91,7 +91,7 @@ public:
     static constexpr CGFloat kProductRowHeight = 100;
     static constexpr CGFloat kProductHeaderHeight = 30;
     static constexpr double kKeyboardAnimationDuration = 0.5;
-    static constexpr const char* kPickupPath = "merchant-service/interface/pickup/pickupByCode.do";
+    static constexpr const char* kPickupPath = QvInterfacePath::kPickupByCode;
 
 protected:
     friend class UIViewController;

@@ -1,13 +1,14 @@
 #include "Order/QvDeliverCompany.h"
 
+#include "Networking/QvInterfacePaths.h"
 #include "Order/QvDeliverCompanyItem.h"
 #include "Order/QvScreenRequest.h"
 #include "Order/QvdeliverCompanyModel.h"
+#include "QvKit/QvPagedTable.h"
 
 #include "foundation/RunLoop.h"
 #include "services/log/LogMacros.h"
-#include "services/refresh/LoadMoreNormalFooter.h"
-#include "services/refresh/RefreshNormalHeader.h"
+#include "services/refresh/RefreshHeader.h"
 #include "services/refresh/UIScrollView+Refresh.h"
 #include "ui/UILabel.h"
 #include "ui/UINavigationController.h"
@@ -15,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-constexpr const char* kExpressListPath = "merchant-service/interface/order/getMerchantExpressList.do";
+constexpr const char* kExpressListPath = QvInterfacePath::kExpressList;
 constexpr const char* kCellIdentifier = "Cell";
 }
 
@@ -39,21 +40,7 @@ void QvDeliverCompany::viewDidLoad()
 
     // The controls live in the table this screen owns: they refer to the screen weakly.
     std::weak_ptr<QvDeliverCompany> weakScreen = weakSelf<QvDeliverCompany>();
-    auto header = RefreshNormalHeader::headerWithRefreshingBlock([weakScreen] {
-        if (auto screen = weakScreen.lock()) {
-            screen->m_currentIndex = 0;
-            screen->requestData();
-        }
-    });
-    header->lastUpdatedTimeLabel()->setHidden(true);
-    setRefreshHeader(*tableView(), header);
-
-    auto footer = LoadMoreNormalFooter::footerWithRefreshingBlock([weakScreen] {
-        if (auto screen = weakScreen.lock())
-            screen->requestData();
-    });
-    footer->setHidden(true);
-    setLoadMoreFooter(*tableView(), footer);
+    QvPagedTable::addControls(*tableView(), weakScreen, &QvDeliverCompany::m_currentIndex);
 
     dispatch_after_main(kFirstLoadDelay, [weakScreen] {
         auto screen = weakScreen.lock();
@@ -66,30 +53,17 @@ void QvDeliverCompany::requestData()
 {
     auto screen = self<QvDeliverCompany>();
     QvScreenRequest(screen, kExpressListPath, nlohmann::json::object(), {
-        .always = [screen] {
-            auto table = screen->tableView();
-            if (auto footer = loadMoreFooter(*table))
-                footer->endRefreshing();
-            if (auto header = refreshHeader(*table))
-                header->endRefreshing();
-        },
+        .always = [screen] { QvPagedTable::endRefreshing(*screen->tableView()); },
         .success = [screen](const QvResponse& response) {
             auto model = std::dynamic_pointer_cast<QvdeliverCompanyModel>(response.result);
             if (!model) {
                 logVerbose("express list reply without its model");
                 return;
             }
-            const auto& list = model->list();
-            if (list && screen->m_currentIndex == 0)
-                screen->m_companys.clear();
-            if (list) {
-                screen->m_companys.insert(screen->m_companys.end(), list->begin(), list->end());
-                screen->m_currentIndex += static_cast<std::int64_t>(list->size());
-            }
-            auto table = screen->tableView();
-            if (auto footer = loadMoreFooter(*table))
-                footer->setHidden(!model->hasMore());
-            table->reloadData();
+            auto& companys = screen->m_companys;
+            QvPagedTable::takeRows(screen->m_currentIndex, model->list(), [&] { companys.clear(); },
+                [&](const auto& rows) { companys.insert(companys.end(), rows.begin(), rows.end()); });
+            QvPagedTable::showMore(*screen->tableView(), model->hasMore());
         },
     });
 }

@@ -8,6 +8,8 @@
 // A screen lays its rows out in a scroll view (`detailScroll`) over one content view; after each
 // fill the content size follows the content view, so every row of a long order can be read.
 
+#include "Networking/QvInterfacePaths.h"
+
 #include "ui/Geometry.h"
 #include "ui/UIViewController.h"
 
@@ -42,7 +44,7 @@ public:
     std::shared_ptr<UIView> detailContent() const { return m_detailContent.lock(); }
     void setDetailContent(const std::shared_ptr<UIView>& content) { m_detailContent = content; }
 
-    static constexpr const char* kDetailPath = "merchant-service/interface/order/getOrderDetailByIdForMerchant.do";
+    static constexpr const char* kDetailPath = QvInterfacePath::kOrderDetail;
 
 protected:
     QvOrderDetailViewController() = default;

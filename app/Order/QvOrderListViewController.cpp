@@ -1,5 +1,6 @@
 #include "Order/QvOrderListViewController.h"
 
+#include "Networking/QvInterfacePaths.h"
 #include "Order/OrderListItemModel.h"
 #include "Order/OrderListModel.h"
 #include "Order/OrderListTableViewCell.h"
@@ -7,13 +8,13 @@
 #include "Order/QvOrderValues.h"
 #include "Order/QvScreenRequest.h"
 #include "QvKit/QvBaseController.h"
+#include "QvKit/QvPagedTable.h"
 
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSNumber.h"
 #include "foundation/RunLoop.h"
 #include "services/log/LogMacros.h"
-#include "services/refresh/LoadMoreNormalFooter.h"
-#include "services/refresh/RefreshNormalHeader.h"
+#include "services/refresh/RefreshHeader.h"
 #include "services/refresh/UIScrollView+Refresh.h"
 #include "ui/UILabel.h"
 #include "ui/UINavigationController.h"
@@ -98,23 +99,8 @@ void QvOrderListViewController::viewDidLoad()
 
     // The controls live in the table this screen owns: they refer to the screen weakly.
     std::weak_ptr<QvOrderListViewController> weakScreen = weakSelf<QvOrderListViewController>();
-    if (auto table = orderListTable()) {
-        auto header = RefreshNormalHeader::headerWithRefreshingBlock([weakScreen] {
-            if (auto screen = weakScreen.lock()) {
-                screen->m_currentIndex = 0;
-                screen->requestData();
-            }
-        });
-        header->lastUpdatedTimeLabel()->setHidden(true);
-        setRefreshHeader(*table, header);
-
-        auto footer = LoadMoreNormalFooter::footerWithRefreshingBlock([weakScreen] {
-            if (auto screen = weakScreen.lock())
-                screen->requestData();
-        });
-        footer->setHidden(true);
-        setLoadMoreFooter(*table, footer);
-    }
+    if (auto table = orderListTable())
+        QvPagedTable::addControls(*table, weakScreen, &QvOrderListViewController::m_currentIndex);
 
     setTitle(m_listTitle && !m_listTitle->empty() ? *m_listTitle : std::string(kDefaultTitle));
 
@@ -183,13 +169,13 @@ std::string QvOrderListViewController::requestPath(std::int32_t orderType)
     switch (orderType) {
     case 1:
     case 2:
-        return "merchant-service/interface/order/getPostAndPickUpOrdersForMerchant.do";
+        return QvInterfacePath::kPostAndPickUpOrders;
     case 3:
-        return "merchant-service/interface/order/getQuickPassOrdersForMerchant.do";
+        return QvInterfacePath::kQuickPassOrders;
     case 4:
-        return "merchant-service/interface/order/getRechargOrdersForMerchant.do";
+        return QvInterfacePath::kRechargeOrders;
     default:
-        return "merchant-service/interface/order/searchOrdersForMerchant.do";
+        return QvInterfacePath::kSearchOrders;
     }
 }
 
@@ -226,30 +212,17 @@ void QvOrderListViewController::requestData()
 
 void QvOrderListViewController::endRefreshing()
 {
-    auto table = orderListTable();
-    if (!table)
-        return;
-    if (auto footer = loadMoreFooter(*table))
-        footer->endRefreshing();
-    if (auto header = refreshHeader(*table))
-        header->endRefreshing();
+    if (auto table = orderListTable())
+        QvPagedTable::endRefreshing(*table);
 }
 
 void QvOrderListViewController::showPage(const OrderListModel& page)
 {
     // A reply without a list changes no rows, not even on a refresh.
-    if (const auto& list = page.list()) {
-        if (m_currentIndex == 0)
-            setOrders({});
-        appendOrders(*list);
-        m_currentIndex += static_cast<std::int64_t>(list->size());
-    }
-    auto table = orderListTable();
-    if (table) {
-        if (auto footer = loadMoreFooter(*table))
-            footer->setHidden(!page.hasMore());
-        table->reloadData();
-    }
+    QvPagedTable::takeRows(m_currentIndex, page.list(), [this] { setOrders({}); },
+        [this](const auto& rows) { appendOrders(rows); });
+    if (auto table = orderListTable())
+        QvPagedTable::showMore(*table, page.hasMore());
     showRows(!m_orders.empty());
 }
 

@@ -44,7 +44,7 @@ public:
     void operationOrderClick(const std::shared_ptr<UIControl>& sender);
 
     static constexpr CGFloat kChargeViewHeight = 49;
-    static constexpr const char* kRechargePath = "merchant-service/interface/order/doRechargeOrder.do";
+    static constexpr const char* kRechargePath = QvInterfacePath::kRechargeOrder;
 
 protected:
     friend class UIViewController;

@@ -1,6 +1,7 @@
 #include "QvKit/QvKitHooks.h"
 
 #include "Networking/QvNetworking.h"
+#include "QvKit/Map/QvMapService.h"
 #include "QvKit/QvHud.h"
 #include "QvKit/UIAlertView+Block.h"
 #include "QvKit/UIImageView+ImageCache.h"
@@ -19,5 +20,6 @@ void QvKitHooks::install()
     ProcessState::addReset([] {
         QvHud::hideAll();
         QvNetworking::resetForTesting();
+        QvMapService::resetShared();
     });
 }

@@ -5,6 +5,7 @@
 #include "foundation/NSDateFormatter.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/NSPathUtilities.h"
+#include "foundation/TextHelpers.h"
 #include "services/db/SqlDatabase.h"
 #include "services/db/SqlRows.h"
 #include "services/log/LogMacros.h"
@@ -98,12 +99,6 @@ std::string joinedKeys(const nlohmann::json& params, Item item)
     return text;
 }
 
-std::string lowercased(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 // What makes the file at `path` no store of `table` with the columns the row model names: a
 // folder in its place, no database, a damaged one, or a table of another shape. Nothing when
 // it is a sound store, is not there, or cannot be looked at (it is then left alone).
@@ -125,13 +120,13 @@ std::optional<std::string> storeFileDamage(const std::string& path, const std::s
         std::set<std::string> present;
         if (auto columns = db->executeQuery("SELECT name FROM pragma_table_info(:table)", { { "table", table } })) {
             while (columns->next())
-                present.insert(lowercased(columns->stringForColumnIndex(0).value_or("")));
+                present.insert(lowercasedAscii(columns->stringForColumnIndex(0).value_or("")));
         }
         // No table at all is no damage: the store makes it.
         auto keyPaths = rowClass.JSONKeyPathsByPropertyKey();
         if (!present.empty() && keyPaths) {
             for (const auto& [property, column] : *keyPaths) {
-                if (!present.contains(lowercased(column))) {
+                if (!present.contains(lowercasedAscii(column))) {
                     damage = "its table " + table + " has no column " + column;
                     break;
                 }

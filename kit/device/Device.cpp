@@ -8,6 +8,7 @@
 #include "foundation/NSBundle.h"
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/UIDevice.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
@@ -49,15 +50,6 @@ std::vector<std::string> splitWords(const std::string& text)
     for (std::string word; in >> word;)
         words.push_back(word);
     return words;
-}
-
-std::string trim(const std::string& text)
-{
-    auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return {};
-    auto end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
 }
 
 std::shared_ptr<UIWindow> keyWindow() { return UIApplication::sharedApplication()->keyWindow(); }
@@ -416,12 +408,12 @@ std::string Device::render() const { return ScreenRenderer::render(keyWindow());
 Device::Result Device::execute(const std::string& rawLine)
 {
     registerBuiltins();
-    std::string line = trim(rawLine);
+    std::string line = trimmedWhitespace(rawLine);
     if (line.empty() || line[0] == '#')
         return DeviceCommands::ok();
     auto space = line.find(' ');
     std::string name = line.substr(0, space);
-    std::string rest = space == std::string::npos ? std::string {} : trim(line.substr(space + 1));
+    std::string rest = space == std::string::npos ? std::string {} : trimmedWhitespace(line.substr(space + 1));
     if (name == "quit") {
         m_quit = true;
         return DeviceCommands::ok();
@@ -438,6 +430,7 @@ Device::Result Device::execute(const std::string& rawLine)
     }
     Result result = it->second.command(*this, splitWords(rest), rest);
     RunLoop::main().runPending();
+    endInterruption();
     return result;
 }
 
@@ -450,7 +443,7 @@ int Device::runScript(std::istream& in, std::ostream& out, std::ostream& errors)
         if (!result.ok) {
             // Where it failed: the screen as it was, then the line and why.
             out << "── the screen when line " << number << " failed ──\n" << ScreenRenderer::printable(render()) << std::flush;
-            errors << "line " << number << ": " << ScreenRenderer::printable(trim(line)) << ": " << ScreenRenderer::printable(result.message)
+            errors << "line " << number << ": " << ScreenRenderer::printable(trimmedWhitespace(line)) << ": " << ScreenRenderer::printable(result.message)
                    << std::endl;
             return 1;
         }

@@ -74,7 +74,7 @@ public:
     int runAtTerminal(int inputFd, int outputFd);
 
     // Ends the wait that is running (Ctrl-C; a `quit` typed meanwhile does it too). Any thread,
-    // and a signal handler.
+    // and a signal handler. It lasts until the command that runs ends, so a later wait runs whole.
     static void interrupt();
     // Whether a running wait should end now.
     static bool interruptRequested();
@@ -100,6 +100,7 @@ protected:
     Device() = default;
 
 private:
+    static void endInterruption();
     bool writeStats(const std::string& path) const;
     // What completes the word being typed: command names first, then what the screen shows;
     // absent where a file name is wanted.

@@ -6,6 +6,7 @@
 #include "device/Settling.h"
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
+#include "foundation/TextHelpers.h"
 #include "ui/UIApplication.h"
 
 #include <algorithm>
@@ -74,9 +75,7 @@ private:
 
 bool isQuit(const std::string& line)
 {
-    auto begin = line.find_first_not_of(" \t\r");
-    auto end = line.find_last_not_of(" \t\r");
-    return begin != std::string::npos && line.substr(begin, end - begin + 1) == "quit";
+    return trimmedWhitespace(line) == "quit";
 }
 
 // Where the prompt stands while output is written: a plain prompt is ended by a line break, the
@@ -329,6 +328,8 @@ void turnUntilDone(const Device& device, Session& session, const bool& inputEnde
 }
 
 void Device::interrupt() { s_interrupted.store(true); }
+
+void Device::endInterruption() { s_interrupted.store(false); }
 
 bool Device::interruptRequested() { return s_interrupted.load() || s_quitTyped.load(); }
 

@@ -1,5 +1,6 @@
 #include "device/WebPageLoader.h"
 
+#include "foundation/TextHelpers.h"
 #include "services/http/HTTPDataClient.h"
 #include "ui/UIWebView.h"
 
@@ -12,13 +13,7 @@ namespace {
 
 bool startsWithAt(const std::string& text, size_t at, const std::string& word)
 {
-    if (at + word.size() > text.size())
-        return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != word[i])
-            return false;
-    }
-    return true;
+    return at + word.size() <= text.size() && lowercasedAscii(std::string_view(text).substr(at, word.size())) == word;
 }
 
 void appendSpace(std::string& out)

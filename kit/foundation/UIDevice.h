@@ -15,6 +15,9 @@ public:
     void setModel(std::string model) { m_model = std::move(model); }
     void setSystemVersion(std::string version) { m_systemVersion = std::move(version); }
     void setName(std::string name) { m_name = std::move(name); }
+    // The leading number of the system version, as the platform reads a number from text:
+    // "8.1.2" is 8.1, " 9" is 9; 0 when the text starts with no number.
+    double systemVersionNumber() const;
 
     // The machine field of uname(2) (the hardware model identifier); a value set here replaces
     // it, and resetting to empty brings the real one back.

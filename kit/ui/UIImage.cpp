@@ -2,13 +2,30 @@
 
 #include "ui/PictureDecoder.h"
 
+#include "foundation/NSBundle.h"
+
 #include <filesystem>
 #include <map>
 
 namespace {
 
 std::string s_folder;
+// The named images decoded so far, all from s_namedFolder.
 std::map<std::string, std::shared_ptr<UIImage>> s_named;
+std::string s_namedFolder;
+std::size_t s_namedDecodes = 0;
+
+// A relative folder is inside the main bundle's resources, read at each lookup, so a bundle
+// set after start-up (the device's --resources) brings its own pictures.
+std::string namedImagesFolder()
+{
+    if (s_folder.empty() || std::filesystem::path(s_folder).is_absolute())
+        return s_folder;
+    auto resources = NSBundle::mainBundle().resourcePath();
+    if (resources.empty())
+        return {};
+    return (std::filesystem::path(resources) / s_folder).string();
+}
 
 // A name is a relative path that stays inside the images folder.
 bool isSafeName(const std::string& name)
@@ -66,11 +83,16 @@ std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& pat
 
 std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name)
 {
-    if (!isSafeName(name) || s_folder.empty())
+    auto folderPath = namedImagesFolder();
+    if (!isSafeName(name) || folderPath.empty())
         return nullptr;
+    if (folderPath != s_namedFolder) {
+        s_named.clear();
+        s_namedFolder = folderPath;
+    }
     if (auto it = s_named.find(name); it != s_named.end())
         return it->second;
-    std::filesystem::path folder(s_folder);
+    std::filesystem::path folder(folderPath);
     std::vector<std::string> candidates;
     if (std::filesystem::path(name).has_extension())
         candidates.push_back(name);
@@ -78,6 +100,7 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name)
         candidates.push_back(name + suffix);
     for (auto& candidate : candidates) {
         if (auto image = imageWithContentsOfFile((folder / candidate).string())) {
+            ++s_namedDecodes;
             image->m_name = name;
             s_named[name] = image;
             return image;
@@ -90,6 +113,9 @@ void UIImage::setImagesFolder(const std::string& folder)
 {
     s_folder = folder;
     s_named.clear();
+    s_namedFolder.clear();
 }
 
 const std::string& UIImage::imagesFolder() { return s_folder; }
+
+std::size_t UIImage::namedImagesDecoded() { return s_namedDecodes; }

@@ -1,12 +1,15 @@
 #pragma once
 // A decoded bitmap (RGBA, 8 bits a channel) with its scale. Images named by the application are
-// looked up in the images folder the application sets: "name@2x.png", "name.png", "name@3x.png",
-// "name.jpg" in that order, or the name itself when it carries an extension; a "@Nx" file has
-// scale N, so its size in points is its pixel size divided by N. Named images are cached.
+// looked up in the images folder the application sets (a relative one inside the main bundle's
+// resources as they are at the lookup): "name@2x.png", "name.png", "name@3x.png", "name.jpg" in
+// that order, or the name itself when it carries an extension; a "@Nx" file has scale N, so its
+// size in points is its pixel size divided by N. A named image is decoded once and kept while
+// the folder stays the same.
 
 #include "foundation/NSObject.h"
 #include "ui/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +28,8 @@ public:
 
     static void setImagesFolder(const std::string& folder);
     static const std::string& imagesFolder();
+    // How many named images have been read and decoded in this process.
+    static std::size_t namedImagesDecoded();
 
     std::string className() const override { return "UIImage"; }
 

@@ -1,4 +1,5 @@
 #include "AppScenario.h"
+#include "HangGuard.h"
 
 #include "Login/QvLoginViewController.h"
 #include "Networking/QvNetworking.h"
@@ -63,7 +64,7 @@ void AppScenario::signIn(const std::string& userName, const std::string& passwor
 
 bool AppScenario::waitForLoadingHidden()
 {
-    return RunLoop::main().waitUntil([] { return QvHud::loadingHud() == nullptr; }, 10.0);
+    return RunLoop::main().waitUntil([] { return QvHud::loadingHud() == nullptr; }, kHangGuardSeconds);
 }
 
 std::shared_ptr<UINavigationController> AppScenario::rootNavigation() const

@@ -1,4 +1,5 @@
 #include "AppScenario.h"
+#include "HangGuard.h"
 
 #include "Login/QvLoginViewController.h"
 #include "Login/QvNoServiceViewController.h"
@@ -87,7 +88,7 @@ TEST_F(ErrorHookScenario, ATimeOutAlertLeadsToANewSignInStackAndKeepsTheOperator
         markedWhenCompleted = package && package->head() && package->head()->commonErrorHasHandled();
         alertUpWhenCompleted = !UIAlertView::shownAlerts().empty();
     });
-    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return completed; }, 10.0));
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return completed; }, kHangGuardSeconds));
     EXPECT_TRUE(markedWhenCompleted);
     EXPECT_TRUE(alertUpWhenCompleted) << "the alert is up before the caller's completion runs";
 

@@ -1,4 +1,5 @@
 #include "AppScenario.h"
+#include "HangGuard.h"
 #include "StandInOrderList.h"
 #include "StandInScreens.h"
 
@@ -135,7 +136,7 @@ TEST_F(HomeScenario, TheCountsRequestIsPostedAtOnceWithoutTheLoadingIndicator)
     const double clock = RunLoop::main().now();
     RunLoop::main().runPending();
     EXPECT_EQ(QvHud::loadingHud(), nullptr);
-    EXPECT_TRUE(service.waitForRequests(kCountsPath, before + 1, 5.0));
+    EXPECT_TRUE(service.waitForRequests(kCountsPath, before + 1, kHangGuardSeconds));
     EXPECT_EQ(RunLoop::main().now(), clock) << "the post does not wait for the clock";
     run("settle");
 }

@@ -1,4 +1,6 @@
 #include "AppScenario.h"
+#include "HangGuard.h"
+#include "LogCapture.h"
 
 #include "Models/QvModelPushMessage.h"
 #include "Networking/QvNetworking.h"
@@ -10,8 +12,6 @@
 #include "device/SystemEvents.h"
 #include "foundation/RunLoop.h"
 #include "services/banner/StatusBarBanner.h"
-#include "services/log/Log.h"
-#include "services/log/MemoryLogSink.h"
 #include "services/push/RemoteNotificationService.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
@@ -43,23 +43,17 @@ protected:
         UIApplication::setExitHandler(nullptr);
         StatusBarBanner::dismiss();
         QvPersistence::resetForTesting();
-        Log::flushLog();
-        Log::removeLogger(memory);
+        logCapture.detach();
     }
     void beforeLaunch() override
     {
         orderStoryboard.emplace("Order", defineStandInOrderStoryboard);
         mainPageStoryboard.emplace("MainPage", defineReplayingMainPageStoryboard);
-        memory->setLogFormatter(std::make_shared<QvLog>());
-        Log::addLogger(memory);
+        logCapture.attach();
     }
 
     // Log lines in order, each a message without its time.
-    std::vector<std::string> logLines()
-    {
-        Log::flushLog();
-        return memory->lines();
-    }
+    std::vector<std::string> logLines() { return logCapture.lines(); }
     // The index of the first line containing `text`, or -1.
     long lineIndex(const std::vector<std::string>& lines, const std::string& text)
     {
@@ -78,7 +72,7 @@ protected:
     // and before the launch.
     std::optional<ScopedStoryboard> orderStoryboard;
     std::optional<ScopedStoryboard> mainPageStoryboard;
-    std::shared_ptr<MemoryLogSink> memory = std::make_shared<MemoryLogSink>();
+    LogCapture logCapture { std::make_shared<QvLog>() };
     std::vector<int> exitStatuses;
 };
 
@@ -97,7 +91,7 @@ TEST_F(LaunchedFromAnOrderNotification, TheLaunchRunsInOrderAndTheFirstHomePageO
 {
     // Logging, the client, push registration, the launching notification, the update check,
     // then the sign-in screen.
-    ASSERT_TRUE(service.waitForRequests(kCheckUpdatePath, 1, 10));
+    ASSERT_TRUE(service.waitForRequests(kCheckUpdatePath, 1, kHangGuardSeconds));
     auto lines = logLines();
     const long client = lineIndex(lines, "net create client");
     const long intake = lineIndex(lines, "get pushuserInfo(isLaunch=1 - hasLogin=0)");
@@ -134,8 +128,7 @@ TEST_F(PushWhileRunning, TheDeviceAnswersTheRegistrationAndDeliversNotifications
     auto signin = service.lastRequest(kSigninPath);
     ASSERT_TRUE(signin);
     EXPECT_EQ((*signin)["body"].value("deviceToken", ""), "0AFF00") << "the sign-in sends the token";
-    Log::flushLog();
-    EXPECT_FALSE(memory->containsText("0AFF00")) << "the token stays out of the log";
+    EXPECT_FALSE(logCapture.logged("0AFF00")) << "the token stays out of the log";
 
     run("push active " + orderPayload("1506010000766", 1));
     run("expect ▔▔ banner (error style): 您有新的订单 ▔▔");
@@ -156,8 +149,7 @@ TEST_F(PushWhileRunning, TheDeviceAnswersTheRegistrationAndDeliversNotifications
     EXPECT_FALSE(device->execute("pushtoken 0g").ok);
 
     run("pushfail no push here");
-    Log::flushLog();
-    EXPECT_TRUE(memory->containsText("didFailToRegisterForRemoteNotificationsWithError: Error Domain=NSCocoaErrorDomain Code=3010 \"no push here\""));
+    EXPECT_TRUE(logCapture.logged("didFailToRegisterForRemoteNotificationsWithError: Error Domain=NSCocoaErrorDomain Code=3010 \"no push here\""));
     EXPECT_EQ(delegate->deviceToken(), "0AFF00") << "a refusal keeps the token";
 }
 
@@ -221,7 +213,7 @@ TEST_F(OfferedAnUpdate, AcceptingOpensTheInstallationLinkAndEndsTheProcessWithSt
 {
     std::ostringstream out;
     SystemEvents::installExitReport(out, [this](int status) { exitStatuses.push_back(status); });
-    ASSERT_TRUE(RunLoop::main().waitUntil([] { return !UIAlertView::shownAlerts().empty(); }, 10)) << "no update alert";
+    ASSERT_TRUE(RunLoop::main().waitUntil([] { return !UIAlertView::shownAlerts().empty(); }, kHangGuardSeconds)) << "no update alert";
     run("expect 发现新版本V1.0.0，是否下载更新？");
     run("expect [0] 取消");
     run("alert 确定");

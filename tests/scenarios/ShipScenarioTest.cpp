@@ -1,4 +1,5 @@
 #include "AppScenario.h"
+#include "HangGuard.h"
 #include "BarcodeImages.h"
 #include "StandInScreens.h"
 
@@ -106,7 +107,7 @@ protected:
                 if (detail && detail->order() && detail->order()->orderStatus())
                     status = detail->order()->orderStatus()->intValue();
             });
-        RunLoop::main().waitUntil([&] { return replied; });
+        RunLoop::main().waitUntil([&] { return replied; }, kHangGuardSeconds);
         return status;
     }
     json lastShipBody()

@@ -1,4 +1,6 @@
 #include "AppScenario.h"
+#include "HangGuard.h"
+#include "LogCapture.h"
 
 #include "Login/QvLoginViewController.h"
 #include "Models/QvModelSignin.h"
@@ -7,9 +9,7 @@
 #include "Storage/QvLog.h"
 
 #include "foundation/RunLoop.h"
-#include "services/log/Log.h"
 #include "services/hud/Hud.h"
-#include "services/log/MemoryLogSink.h"
 #include "ui/UIAlertView.h"
 #include "ui/UINavigationController.h"
 #include "ui/UIStoryboard.h"
@@ -75,27 +75,13 @@ struct HomePageProbeInstalled {
     }
 };
 
-struct LogCapture {
-    LogCapture()
-    {
-        memory->setLogFormatter(std::make_shared<QvLog>());
-        Log::addLogger(memory);
-    }
-    ~LogCapture() { Log::removeLogger(memory); }
-    bool contains(const std::string& text)
-    {
-        Log::flushLog();
-        return memory->containsText(text);
-    }
-    std::shared_ptr<MemoryLogSink> memory = std::make_shared<MemoryLogSink>();
-};
-
 using SigninScenario = AppScenario;
 
 TEST_F(SigninScenario, SuccessKeepsTheOperatorAndTokenBeforeTheHomePageLoadsAndPostsItsFirstRequest)
 {
     HomePageProbeInstalled probe;
-    LogCapture log;
+    LogCapture log { std::make_shared<QvLog>() };
+    log.attach();
     delegate->setDeviceToken("0A1B2C3D");
     auto login = loginScreen();
 
@@ -148,7 +134,7 @@ TEST_F(SigninScenario, SuccessKeepsTheOperatorAndTokenBeforeTheHomePageLoadsAndP
     EXPECT_EQ(seen.loads, 1);
     EXPECT_EQ(seen.tokenAtLoad, token);
     EXPECT_EQ(seen.operatorAtLoad, signin);
-    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return seen.replied; }, 10.0));
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return seen.replied; }, kHangGuardSeconds));
     auto probeRequest = service.lastRequest(kProbePath);
     ASSERT_TRUE(probeRequest);
     EXPECT_EQ((*probeRequest)["head"].value("token", ""), token);
@@ -156,9 +142,9 @@ TEST_F(SigninScenario, SuccessKeepsTheOperatorAndTokenBeforeTheHomePageLoadsAndP
     UIAlertView::dismissAllAlerts();
 
     // Neither the password, its digest nor the token reaches the log.
-    EXPECT_FALSE(log.contains(MerchantService::passwordDigest("demo123")));
-    EXPECT_FALSE(log.contains(token));
-    EXPECT_FALSE(log.contains("demo123"));
+    EXPECT_FALSE(log.logged(MerchantService::passwordDigest("demo123")));
+    EXPECT_FALSE(log.logged(token));
+    EXPECT_FALSE(log.logged("demo123"));
 }
 
 TEST_F(SigninScenario, AnEmptyUserNameOrPasswordShowsTheToastAndSendsNothing)
@@ -278,7 +264,7 @@ TEST_F(SigninScenario, AReplyForASignInScreenThatHasGoneStillSignsInButPushesNot
     delegate->showLoginController(true);
     EXPECT_TRUE(oldLogin.expired()) << "the pending request does not keep the screen alive";
 
-    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return delegate->modelSignin() != nullptr; }, 10.0));
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return delegate->modelSignin() != nullptr; }, kHangGuardSeconds));
     EXPECT_EQ(headToken(), *delegate->modelSignin()->token());
     EXPECT_EQ(rootNavigation()->viewControllers().size(), 1u) << "no home page on the new stack";
 }

@@ -3,9 +3,7 @@
 // away after it.
 
 #include "KitTest.h"
-
-#include "services/log/Log.h"
-#include "services/log/MemoryLogSink.h"
+#include "LogCapture.h"
 
 #include <memory>
 #include <string>
@@ -16,29 +14,19 @@ protected:
     void SetUp() override
     {
         KitTest::SetUp();
-        Log::addLogger(memory);
+        logCapture.attach();
     }
     void TearDown() override
     {
-        Log::removeLogger(memory);
+        logCapture.detach();
         KitTest::TearDown();
     }
 
     // Whether a message logged so far holds the text.
-    bool logged(const std::string& text)
-    {
-        Log::flushLog();
-        return memory->containsText(text);
-    }
+    bool logged(const std::string& text) { return logCapture.logged(text); }
     // The messages logged so far, in order.
-    std::vector<std::string> loggedLines()
-    {
-        EXPECT_TRUE(Log::flushLog());
-        std::vector<std::string> lines;
-        for (auto& message : memory->messages())
-            lines.push_back(message.message);
-        return lines;
-    }
+    std::vector<std::string> loggedLines() { return logCapture.messages(); }
 
-    std::shared_ptr<MemoryLogSink> memory = std::make_shared<MemoryLogSink>();
+    LogCapture logCapture;
+    std::shared_ptr<MemoryLogSink> memory = logCapture.memory;
 };

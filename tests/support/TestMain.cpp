@@ -10,6 +10,13 @@
 #include <filesystem>
 #include <string>
 
+// The line editor's library keeps a little of each set-up when it is set up again (in its own
+// set-up and the terminal description it reads), as when a program runs its terminal tests more
+// than once; the device sets it up once a run. Without frame pointers in the library a trace
+// may end at the copy of a wide text, which nothing of ours makes.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:rl_initialize\nleak:wcsdup\nleak:_nc_trim_sgr0\n"; }
+
 // Every test program runs on a virtual clock (tests move time forward explicitly) and in a home
 // folder of its own, so no test reads or leaves files in a real home. It starts as the
 // application does, with the application's hooks in the kit; that is the state KitTest puts back.

@@ -4,42 +4,45 @@
 #include "services/location/CLLocationManager.h"
 #include "services/log/LogMacros.h"
 
-#include <cctype>
-#include <charconv>
 #include <mutex>
 
 namespace {
 
-// The leading number of a version text, as the platform reads "8.1.2" (8.1); 0 when there is none.
-float leadingFloat(const std::string& text)
+struct SharedMapService {
+    std::mutex mutex;
+    std::shared_ptr<QvMapService> service;
+};
+
+SharedMapService& sharedMapService()
 {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    while (begin != end && std::isspace(static_cast<unsigned char>(*begin)))
-        ++begin;
-    float value = 0;
-    if (std::from_chars(begin, end, value).ec != std::errc())
-        return 0;
-    return value;
+    static SharedMapService shared;
+    return shared;
 }
 
 } // namespace
 
 std::shared_ptr<QvMapService> QvMapService::instance()
 {
-    static std::once_flag once;
-    static std::shared_ptr<QvMapService> service;
-    std::call_once(once, [] {
-        service = make();
-        service->initLocationService();
-    });
-    return service;
+    auto& shared = sharedMapService();
+    std::lock_guard lock(shared.mutex);
+    if (!shared.service) {
+        shared.service = make();
+        shared.service->initLocationService();
+    }
+    return shared.service;
+}
+
+void QvMapService::resetShared()
+{
+    auto& shared = sharedMapService();
+    std::lock_guard lock(shared.mutex);
+    shared.service.reset();
 }
 
 void QvMapService::initLocationService()
 {
     // Before 8.0 the platform asks the user itself when locating starts.
-    if (leadingFloat(UIDevice::currentDevice().systemVersion()) >= 8.0f) {
+    if (UIDevice::currentDevice().systemVersionNumber() >= 8.0) {
         auto manager = CLLocationManager::make();
         manager->requestAlwaysAuthorization();
         manager->requestWhenInUseAuthorization();

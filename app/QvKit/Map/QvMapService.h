@@ -14,8 +14,10 @@
 class QvMapService : public NSObject, public LocationServiceDelegate, public ReverseGeocoderDelegate {
 public:
     // The one service of the process: made and set up (which starts locating) on the first call,
-    // once even when several threads call at once. Never released.
+    // once even when several threads call at once. Kept until the process state is reset.
     static std::shared_ptr<QvMapService> instance();
+    // Lets go of the one service, so the next instance() makes and starts a new one.
+    static void resetShared();
     // A service of its own that initLocationService has not set up yet, for tests.
     static std::shared_ptr<QvMapService> make() { return std::shared_ptr<QvMapService>(new QvMapService); }
     std::string className() const override { return "QvMapService"; }

@@ -1,18 +1,11 @@
 #include "services/db/SqlRows.h"
 
+#include "foundation/TextHelpers.h"
 #include "services/db/SqlDatabase.h"
 
 #include <sqlite3.h>
 
-#include <cctype>
-
 namespace {
-std::string lowercased(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 }
 
 SqlRows::SqlRows(std::shared_ptr<SqlDatabase> database, sqlite3_stmt* statement)
@@ -60,10 +53,10 @@ int SqlRows::columnIndexForName(const std::string& name) const
         const int count = sqlite3_column_count(m_statement);
         for (int i = 0; i < count; ++i) {
             if (const char* column = sqlite3_column_name(m_statement, i))
-                m_columnIndexes.emplace(lowercased(column), i);
+                m_columnIndexes.emplace(lowercasedAscii(column), i);
         }
     }
-    auto found = m_columnIndexes.find(lowercased(name));
+    auto found = m_columnIndexes.find(lowercasedAscii(name));
     return found == m_columnIndexes.end() ? -1 : found->second;
 }
 

@@ -1,6 +1,7 @@
 #include "services/http/CurlSession.h"
 
 #include "foundation/RunLoop.h"
+#include "foundation/TextHelpers.h"
 #include "services/http/HTTPURL.h"
 #include "services/http/NSURLError.h"
 #include "services/log/LogMacros.h"
@@ -48,14 +49,6 @@ bool isCredentialField(const std::string& field)
         if (!less(field, name) && !less(name, field))
             return true;
     return false;
-}
-
-std::string trimmed(const std::string& text)
-{
-    auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 NSErrorPtr errorForCurlCode(CURLcode code, const std::string& URL, const char* detail)
@@ -163,8 +156,8 @@ struct CurlSession::Transfer {
         auto colon = line.find(':');
         if (colon == std::string::npos)
             return size * count;
-        std::string name = trimmed(line.substr(0, colon));
-        std::string value = trimmed(line.substr(colon + 1));
+        std::string name = trimmedWhitespace(line.substr(0, colon));
+        std::string value = trimmedWhitespace(line.substr(colon + 1));
         auto [it, inserted] = fields.emplace(name, value);
         if (!inserted)
             it->second += ", " + value;

@@ -1,28 +1,12 @@
 #include "services/http/ModelResponseSerializer.h"
 
 #include "foundation/BoundedJson.h"
+#include "foundation/TextHelpers.h"
 #include "services/http/NSURLError.h"
 #include "services/log/LogMacros.h"
 #include "services/model/ModelClass.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace {
-
-std::string lowercasedMediaType(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-std::string trimmedMediaType(const std::string& text)
-{
-    auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // Header values come from the peer: keep the error's details printable.
 std::string printable(const std::string& text)
@@ -75,7 +59,7 @@ ModelResponseSerializer::ModelResponseSerializer(std::optional<HTTPURL> baseURL,
 
 bool ModelResponseSerializer::isAcceptableContentType(const std::string& contentType)
 {
-    std::string mediaType = lowercasedMediaType(trimmedMediaType(contentType.substr(0, contentType.find(';'))));
+    std::string mediaType = lowercasedAscii(trimmedWhitespace(contentType.substr(0, contentType.find(';'))));
     return mediaType == "application/json" || mediaType == "text/json" || mediaType == "text/javascript";
 }
 

@@ -61,8 +61,26 @@ MappedModelClass::MappedModelClass(std::string name, const MappedModelClass* sup
 
 const MappedModelClass::Resolved& MappedModelClass::resolved() const
 {
-    std::call_once(m_resolveOnce, [this] { resolve(); });
+    if (!m_isResolved.load(std::memory_order_acquire)) {
+        std::lock_guard lock(m_resolveMutex);
+        if (!m_isResolved.load(std::memory_order_relaxed)) {
+            resolve();
+            m_isResolved.store(true, std::memory_order_release);
+        }
+    }
     return m_resolved;
+}
+
+void MappedModelClass::forgetResolutions()
+{
+    for (const auto& name : registeredClassNames()) {
+        const MappedModelClass* cls = classNamed(name);
+        if (!cls)
+            continue;
+        std::lock_guard lock(cls->m_resolveMutex);
+        cls->m_resolved = {};
+        cls->m_isResolved.store(false, std::memory_order_release);
+    }
 }
 
 void MappedModelClass::resolve() const

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -92,6 +93,9 @@ public:
     // Every registered class's name (the fuzz target maps a reply through each).
     static std::vector<std::string> registeredClassNames();
     static void registerClass(const std::string& name, const MappedModelClass& (*classObject)());
+    // Every registered class resolves its table afresh on its next use, reporting its faults
+    // again: the process reset between tests, when no thread is mapping.
+    static void forgetResolutions();
 
 private:
     struct ResolvedProperty {
@@ -117,7 +121,8 @@ private:
     BaseKeyPathsFunction m_baseKeyPaths { nullptr };
     std::vector<std::shared_ptr<const ModelProperty>> m_ownProperties;
 
-    mutable std::once_flag m_resolveOnce;
+    mutable std::mutex m_resolveMutex;
+    mutable std::atomic<bool> m_isResolved { false };
     mutable Resolved m_resolved;
 };
 

@@ -11,6 +11,7 @@
 #include "services/image/ImageCache.h"
 #include "services/image/ImageLoader.h"
 #include "services/location/LocationSimulator.h"
+#include "services/model/MappedModelClass.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIImage.h"
@@ -89,6 +90,7 @@ void reset()
     AudioServicesClearPlayedSystemSounds();
     setProgrammingErrorHandler(nullptr);
     UIDevice::currentDevice().reset();
+    MappedModelClass::forgetResolutions();
 
     const auto& state = startup();
     UIAlertView::setClickedButtonExtension(state.alertExtension);

@@ -4,9 +4,10 @@
 // responder and the keyboard, the input language, the alerts on screen, the shared application
 // and its exit handler, the image caches (their memory and bounds) and decoder, the download
 // bound, the HTTP sessions' connections kept for reuse (closed), the reachability monitor, the
-// simulated location and the sounds played, the programming-error handler, the device facts, and the
-// hook slots, storyboard registrations, images folder and clock mode as they were when start-up
-// ended. The application adds what it keeps itself (its HUD slots, its HTTP client).
+// simulated location and the sounds played, the programming-error handler, the device facts, the
+// model classes' resolved key tables, and the hook slots, storyboard registrations, images folder
+// and clock mode as they were when start-up ended. The application adds what it keeps itself (its
+// HUD slots, its HTTP client, its map service).
 //
 //   installHooks();                 // start-up: the application's and the device's hooks
 //   ProcessState::markStarted();

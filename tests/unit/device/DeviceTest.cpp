@@ -1,4 +1,5 @@
 #include "KitTest.h"
+#include "HangGuard.h"
 #include "LoopbackServer.h"
 #include "MerchantService.h"
 
@@ -227,7 +228,7 @@ private:
             return traits_type::eof();
         const Step& step = m_steps[m_next++];
         std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(10),
+        m_changed.wait_for(lock, kHangGuard,
             [&] { return m_seen.find(step.waitFor, m_typedAt) != std::string::npos; });
         m_typedAt = m_seen.size();
         m_line = step.line + "\n";
@@ -607,7 +608,7 @@ public:
     // Reads what the device writes until `text` shows after `from` (bounded in real time).
     bool waitFor(const std::string& text, size_t from = 0)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
         while (m_seen.find(text, from) == std::string::npos) {
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
@@ -708,7 +709,7 @@ TEST_F(DeviceTest, AQuitOrAnInterruptionEndsARunningWaitAtOnce)
     });
     EXPECT_EQ(device->runAtTerminal(terminal.deviceSide(), terminal.deviceSide()), 0);
     person.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, kHangGuard);
     terminal.waitFor("interrupted after");
     EXPECT_NE(terminal.seen().find("wait ended early: interrupted after"), std::string::npos) << terminal.seen();
 
@@ -883,7 +884,7 @@ TEST_F(WebPageTest, TheDeviceFetchesAWebViewsPageAndShowsItsText)
     device->apply({});
     auto webView = UIView::make<UIWebView>();
     webView->loadRequest(NSURLRequest::requestWithURL(NSURL::URLWithString(server.url("/down.html"))));
-    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return webView->loadedPageText().has_value(); }, 10.0));
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return webView->loadedPageText().has_value(); }, kHangGuardSeconds));
     EXPECT_EQ(*webView->loadedPageText(), "系统升级中");
 }
 

@@ -1,4 +1,5 @@
 #include "KitTest.h"
+#include "HangGuard.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UIKeyboardNotifications.h"
@@ -153,7 +154,7 @@ TEST_F(NSNotificationCenterTest, MainQueueBlockPostedFromAnotherThreadRunsOnTheM
     std::thread worker([&] { center.postNotificationName("order"); });
     worker.join();
     EXPECT_FALSE(ran) << "waits for the main run loop";
-    EXPECT_TRUE(RunLoop::main().waitUntil([&] { return ran; }, 5.0));
+    EXPECT_TRUE(RunLoop::main().waitUntil([&] { return ran; }, kHangGuardSeconds));
     EXPECT_TRUE(ranOnMain);
 }
 

@@ -1,4 +1,5 @@
 #include "KitTest.h"
+#include "HangGuard.h"
 #include "foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST_F(RunLoopTest, PostsFromOtherThreadsWakeTheLoopAndRunOnTheMainThread)
             done = true;
         });
     });
-    EXPECT_TRUE(loop.waitUntil([&] { return done; }, 5.0));
+    EXPECT_TRUE(loop.waitUntil([&] { return done; }, kHangGuardSeconds));
     worker.join();
     EXPECT_TRUE(ranOnMain);
 }

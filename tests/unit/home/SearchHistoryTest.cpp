@@ -3,6 +3,7 @@
 #include "Home/QvHomePageSearchModel.h"
 #include "Home/QvHomePageSearchViewController.h"
 #include "KitTest.h"
+#include "LogCapture.h"
 #include "Models/QvModelSignin.h"
 #include "QvKit/QvHud.h"
 #include "StandInOrderList.h"
@@ -15,8 +16,6 @@
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
 #include "services/hud/Hud.h"
-#include "services/log/Log.h"
-#include "services/log/MemoryLogSink.h"
 #include "services/model/JsonAdapter.h"
 #include "services/model/NSKeyedArchiver.h"
 #include "services/model/NSKeyedUnarchiver.h"
@@ -50,8 +49,7 @@ protected:
         KitTest::SetUp();
         bundle = std::make_unique<TestBundle>();
         orderList.emplace("Order", defineStandInOrderListStoryboard);
-        memory->setLogFormatter(std::make_shared<QvLog>());
-        Log::addLogger(memory);
+        logCapture.attach();
         auto application = UIApplication::make();
         UIApplication::setSharedApplication(application);
         delegate = AppDelegate::make();
@@ -62,8 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        Log::flushLog();
-        Log::removeLogger(memory);
+        logCapture.detach();
         device.reset();
         delegate.reset();
         orderList.reset();
@@ -137,15 +134,12 @@ protected:
         model->setItems(items);
         return NSKeyedArchiver::archivedDataWithRootObject(model).value();
     }
-    bool logged(const std::string& text)
-    {
-        Log::flushLog();
-        return memory->containsText(text);
-    }
+    bool logged(const std::string& text) { return logCapture.logged(text); }
 
     std::unique_ptr<TestBundle> bundle;
     std::optional<ScopedStoryboard> orderList;
-    std::shared_ptr<MemoryLogSink> memory = std::make_shared<MemoryLogSink>();
+    LogCapture logCapture { std::make_shared<QvLog>() };
+    std::shared_ptr<MemoryLogSink> memory = logCapture.memory;
     std::shared_ptr<AppDelegate> delegate;
     std::shared_ptr<Device> device;
 };

@@ -1,4 +1,5 @@
 #include "HostilePictures.h"
+#include "HangGuard.h"
 #include "HudTesting.h"
 #include "LoopbackServer.h"
 #include "PictureFiles.h"
@@ -67,7 +68,7 @@ struct ImageCacheTest : HudTest {
     // Until the load's completion has taken the spinner away.
     static bool waitForLoadEnd(const std::shared_ptr<UIImageView>& view)
     {
-        return RunLoop::main().waitUntil([&] { return !UIImageViewImageCache::activityIndicator(*view); }, 10);
+        return RunLoop::main().waitUntil([&] { return !UIImageViewImageCache::activityIndicator(*view); }, kHangGuardSeconds);
     }
 
     LoopbackServer server;
@@ -126,7 +127,7 @@ TEST_F(ImageCacheTest, TwoLoadsOnOneViewShareOneSpinnerAndOnlyTheLaterImageShows
     // Both replies have come back once the earlier one is cached and the later one shown.
     ASSERT_TRUE(RunLoop::main().waitUntil([&] {
         return cache.imageFromMemoryCacheForKey(server.url("/held/a.png")) && view->image() != placeholder;
-    }, 10));
+    }, kHangGuardSeconds));
     EXPECT_EQ(view->image()->pixelWidth(), 6);
     EXPECT_TRUE(spinnersOn(view).empty());
     EXPECT_FALSE(UIImageViewImageCache::activityIndicator(*view));
@@ -220,7 +221,7 @@ TEST_F(ImageCacheTest, ALoaderCompletionRunsOnceOnTheMainThreadAndNotForASuperse
     server.release();
     ASSERT_TRUE(RunLoop::main().waitUntil([&] {
         return !completions.empty() && ImageCache::sharedImageCache().imageFromMemoryCacheForKey(server.url("/held/a.png"));
-    }, 10));
+    }, kHangGuardSeconds));
     RunLoop::main().runPending();
     EXPECT_EQ(completions, std::vector<std::string> { "missing error" });
     EXPECT_TRUE(onMain);
@@ -247,7 +248,7 @@ TEST_F(ImageCacheTest, DownloadedAndDiskCachedBytesAreDecodedOffTheMainThread)
         std::optional<ImageCacheType> cacheType;
         setImageWithURL(view, NSURL::URLWithString(server.url("/logo.png")), placeholder, nullptr,
             [&](const std::shared_ptr<UIImage>&, NSErrorPtr, ImageCacheType type, const std::shared_ptr<NSURL>&) { cacheType = type; });
-        ASSERT_TRUE(RunLoop::main().waitUntil([&] { return cacheType.has_value(); }, 10));
+        ASSERT_TRUE(RunLoop::main().waitUntil([&] { return cacheType.has_value(); }, kHangGuardSeconds));
         EXPECT_EQ(*cacheType, expected);
         ASSERT_TRUE(view->image());
         EXPECT_EQ(view->image()->pixelWidth(), 4);

@@ -1,4 +1,5 @@
 #include "LogTestSupport.h"
+#include "HangGuard.h"
 
 #include "services/log/Log.h"
 #include "services/log/LogMacros.h"
@@ -39,7 +40,7 @@ public:
     {
         thread = std::this_thread::get_id();
         entered.set_value();
-        released.wait_for(std::chrono::seconds(10));
+        released.wait_for(kHangGuard);
         return "gated " + logMessage.message;
     }
 
@@ -89,7 +90,7 @@ TEST_F(LogTest, VerboseMacroCarriesTheCallSiteAndFillsPlaceholders)
     const auto before = std::chrono::system_clock::now();
     const unsigned line = __LINE__ + 1;
     logVerbose("net request====>\nURL:{}\n{}", std::string("http://127.0.0.1:8080/a.do"), "{\"head\":{}}");
-    ASSERT_TRUE(Log::flushLog());
+    ASSERT_TRUE(Log::flushLog(kHangGuardSeconds));
     const auto after = std::chrono::system_clock::now();
 
     ASSERT_EQ(memory->messages().size(), 1u);
@@ -133,7 +134,7 @@ TEST_F(LogTest, ALongMessageIsCutWithAMarkerOfWhatWasLeftOut)
                 logVerbose("{}", c.text);
             else
                 logFlag(LogFlagVerbose, c.text);
-            ASSERT_TRUE(Log::flushLog());
+            ASSERT_TRUE(Log::flushLog(kHangGuardSeconds));
             ASSERT_EQ(memory->messages().size(), 1u);
             const std::string message = memory->messages()[0].message;
             Log::removeLogger(memory);
@@ -164,11 +165,11 @@ TEST_F(LogTest, LogCallReturnsBeforeTheSinkFormatsOnItsOwnThread)
 
     logVerbose("handleLogout");
     // The call has returned while the sink's thread is still held inside the formatter.
-    ASSERT_EQ(gate->entered.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(gate->entered.get_future().wait_for(kHangGuard), std::future_status::ready);
     EXPECT_TRUE(memory->lines().empty());
     release.set_value();
 
-    ASSERT_TRUE(Log::flushLog());
+    ASSERT_TRUE(Log::flushLog(kHangGuardSeconds));
     EXPECT_EQ(memory->lines(), std::vector<std::string> { "gated handleLogout" });
     EXPECT_NE(gate->thread, std::this_thread::get_id());
 }
@@ -182,7 +183,7 @@ TEST_F(LogTest, SinksTakeTheFlagsTheirLevelHolds)
         logFlag(flag, std::to_string(flag));
     // A call whose own level does not hold its flag reaches nobody.
     logFlag(LogFlagVerbose, "filtered", LogLevelInfo);
-    ASSERT_TRUE(Log::flushLog());
+    ASSERT_TRUE(Log::flushLog(kHangGuardSeconds));
 
     using Lines = std::vector<std::string>;
     EXPECT_EQ(errorsAndWarnings->lines(), (Lines { "1", "2", "3" }));
@@ -202,7 +203,7 @@ TEST_F(LogTest, FlushWaitsForEveryQueuedMessageInOrder)
     const int count = 2000;
     for (int i = 0; i < count; ++i)
         logFlag(LogFlagVerbose, std::to_string(i));
-    ASSERT_TRUE(Log::flushLog());
+    ASSERT_TRUE(Log::flushLog(kHangGuardSeconds));
 
     auto lines = memory->lines();
     auto formattedLines = formatted->lines();
@@ -226,7 +227,7 @@ TEST_F(LogTest, RemovedOrSynchronousMessagesAreWrittenBeforeTheCallReturns)
     Log::removeLogger(memory);
     EXPECT_EQ(memory->lines().size(), 101u);
     logFlag(LogFlagVerbose, "after removal");
-    EXPECT_TRUE(Log::flushLog());
+    EXPECT_TRUE(Log::flushLog(kHangGuardSeconds));
     EXPECT_EQ(memory->lines().size(), 101u);
 }
 
@@ -260,7 +261,7 @@ TEST_F(LogTest, AFormatterMayDropALineAndAFaultyOneCostsOnlyThatLine)
     memory->setLogFormatter(std::make_shared<RecordingFormatter>("f"));
     for (const char* text : { "a", "drop", "throw", "b" })
         logFlag(LogFlagVerbose, text);
-    ASSERT_TRUE(Log::flushLog());
+    ASSERT_TRUE(Log::flushLog(kHangGuardSeconds));
     EXPECT_EQ(memory->lines(), (std::vector<std::string> { "f:a", "f:b" }));
 }
 
@@ -268,7 +269,7 @@ TEST_F(LogTest, MemorySinkFindsTextForOtherTests)
 {
     auto memory = addMemory();
     logVerbose("net set token({})", "****");
-    ASSERT_TRUE(Log::flushLog());
+    ASSERT_TRUE(Log::flushLog(kHangGuardSeconds));
     EXPECT_TRUE(memory->containsText("token(****)"));
     EXPECT_FALSE(memory->containsText("secret"));
     memory->clear();

@@ -1,4 +1,5 @@
 #include "LogTestSupport.h"
+#include "HangGuard.h"
 
 #include "Storage/QvLog.h"
 #include "foundation/NSDateFormatter.h"
@@ -122,7 +123,7 @@ TEST(QvLogThreads, SharedBySinksKeepsOneDateFormatterPerThreadThenReturnsToItsOw
     Log::addLogger(second);
 
     logThree();
-    ASSERT_TRUE(Log::flushLog());
+    ASSERT_TRUE(Log::flushLog(kHangGuardSeconds));
     auto visits = probe->takeVisits();
     ASSERT_EQ(visits.size(), 6u);
     std::map<std::thread::id, std::set<NSObject*>> formattersByThread;
@@ -145,7 +146,7 @@ TEST(QvLogThreads, SharedBySinksKeepsOneDateFormatterPerThreadThenReturnsToItsOw
     first->clear();
     second->clear();
     logThree();
-    ASSERT_TRUE(Log::flushLog());
+    ASSERT_TRUE(Log::flushLog(kHangGuardSeconds));
     visits = probe->takeVisits();
     ASSERT_EQ(visits.size(), 3u);
     for (const auto& visit : visits)

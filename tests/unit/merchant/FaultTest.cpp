@@ -1,4 +1,5 @@
 #include "MerchantTestSupport.h"
+#include "HangGuard.h"
 
 #include <future>
 
@@ -17,8 +18,8 @@ std::string pathOf(const char* path)
     return std::string("/") + path;
 }
 
-// Sends `request` as it is and answers what comes back within 3 s (a server waiting for more
-// keeps the answer back past that).
+// Sends `request` as it is and answers what comes back (a server waiting for more keeps the
+// answer back until the hang guard runs out).
 std::string rawExchange(int port, const std::string& request)
 {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -26,7 +27,7 @@ std::string rawExchange(int port, const std::string& request)
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval timeout { 3, 0 };
+    timeval timeout { kHangGuard.count(), 0 };
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     std::string reply;
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
@@ -220,10 +221,10 @@ TEST(MerchantServiceLifetime, StopEndsADelayedRequestAndFreesThePort)
     service.setFault(expressListPath, Fault::delay(600000));
     auto pending = std::async(std::launch::async, [port, expressListPath] {
         httplib::Client http("127.0.0.1", port);
-        http.set_read_timeout(30);
+        http.set_read_timeout(kHangGuard);
         return static_cast<bool>(http.Post(("/" + expressListPath).c_str(), "{}", "application/json"));
     });
-    ASSERT_TRUE(service.waitForRequests(expressListPath, 1, 10));
+    ASSERT_TRUE(service.waitForRequests(expressListPath, 1, kHangGuardSeconds));
     service.stop();
     EXPECT_FALSE(pending.get());
     EXPECT_EQ(service.port(), -1);

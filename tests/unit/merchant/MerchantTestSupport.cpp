@@ -1,4 +1,5 @@
 #include "MerchantTestSupport.h"
+#include "HangGuard.h"
 
 MerchantService* MerchantServiceTest::s_service = nullptr;
 
@@ -18,7 +19,7 @@ void MerchantServiceTest::TearDownTestSuite()
 httplib::Client MerchantServiceTest::client()
 {
     httplib::Client http("127.0.0.1", s_service->port());
-    http.set_read_timeout(20);
+    http.set_read_timeout(kHangGuard);
     return http;
 }
 

@@ -1,3 +1,4 @@
+#include "KitTest.h"
 #include "TestModels.h"
 
 #include "services/model/JsonAdapter.h"
@@ -10,7 +11,10 @@
 #include <atomic>
 #include <thread>
 
-TEST(Mapping, ReplyFillsPathsNestedModelsListsAndRawValues)
+// Each test starts with every class unresolved, so a class's faults are reported in any order.
+class Mapping : public KitTest { };
+
+TEST_F(Mapping, ReplyFillsPathsNestedModelsListsAndRawValues)
 {
     auto reply = JsonAdapter::modelOfClass<TestReply>(replyFixture("mapping_reply.json"));
     ASSERT_TRUE(reply);
@@ -59,7 +63,7 @@ void expectInitialValues(const TestReply& reply)
     EXPECT_FALSE(reply.remark);
 }
 
-TEST(Mapping, NothingAtTheKeyPathKeepsTheInitialValue)
+TEST_F(Mapping, NothingAtTheKeyPathKeepsTheInitialValue)
 {
     const std::pair<const char*, const char*> cases[] = {
         { "no body", R"({"head": {"status": 200}})" },
@@ -81,7 +85,7 @@ TEST(Mapping, NothingAtTheKeyPathKeepsTheInitialValue)
     }
 }
 
-TEST(Mapping, ValuesOfAnUnexpectedTypeLeaveTheInitialValue)
+TEST_F(Mapping, ValuesOfAnUnexpectedTypeLeaveTheInitialValue)
 {
     auto reply = JsonAdapter::modelOfClass<TestReply>(nlohmann::json::parse(R"({
         "head": "not an object",
@@ -98,7 +102,7 @@ TEST(Mapping, ValuesOfAnUnexpectedTypeLeaveTheInitialValue)
     expectInitialValues(*reply);
 }
 
-TEST(Mapping, NumbersFillBooleanAndIntegerPropertiesAsTheyCome)
+TEST_F(Mapping, NumbersFillBooleanAndIntegerPropertiesAsTheyCome)
 {
     auto reply = JsonAdapter::modelOfClass<TestReply>(nlohmann::json::parse(R"({
         "body": {"page": {"hasMore": 1}, "count": 4294967301, "orderId": 12.9, "amount": true}
@@ -110,7 +114,7 @@ TEST(Mapping, NumbersFillBooleanAndIntegerPropertiesAsTheyCome)
     EXPECT_EQ(reply->amount->kind(), NSNumber::Kind::Boolean);
 }
 
-TEST(Mapping, ListsKeepEmptinessAndSkipElementsThatAreNoObjects)
+TEST_F(Mapping, ListsKeepEmptinessAndSkipElementsThatAreNoObjects)
 {
     auto reply = JsonAdapter::modelOfClass<TestReply>(nlohmann::json::parse(R"({
         "body": {"operationList": [], "page": {"list": [{"code": "A"}, 7, null, "B", [], {"code": "C"}]},
@@ -125,7 +129,7 @@ TEST(Mapping, ListsKeepEmptinessAndSkipElementsThatAreNoObjects)
     EXPECT_EQ(reply->tags, (std::vector<std::string> { "a", "b" }));
 }
 
-TEST(Mapping, RootThatIsNoObjectGivesNoModelAndAnError)
+TEST_F(Mapping, RootThatIsNoObjectGivesNoModelAndAnError)
 {
     for (const char* text : { "null", "[]", "\"reply\"", "3" }) {
         NSErrorPtr error;
@@ -135,7 +139,7 @@ TEST(Mapping, RootThatIsNoObjectGivesNoModelAndAnError)
     }
 }
 
-TEST(Mapping, SubclassInheritsPropertiesAndTheKeyTable)
+TEST_F(Mapping, SubclassInheritsPropertiesAndTheKeyTable)
 {
     const auto& cls = TestReplyChild::modelClass();
     EXPECT_TRUE(cls.isSubclassOfClass(TestReply::modelClass()));
@@ -156,7 +160,7 @@ TEST(Mapping, SubclassInheritsPropertiesAndTheKeyTable)
     EXPECT_EQ(child->extra, "e");
 }
 
-TEST(Mapping, TransformerFactoriesBuildModelsAndListsOnlyFromTheirShapes)
+TEST_F(Mapping, TransformerFactoriesBuildModelsAndListsOnlyFromTheirShapes)
 {
     auto one = JsonAdapter::dictionaryTransformerWithModelClass(TestStore::modelClass());
     auto store = std::any_cast<std::shared_ptr<Model>>(one->transformedValue({ { "name", "n" } }));
@@ -196,7 +200,7 @@ void TestMismatched::declareProperties(ModelPropertyList& properties)
 }
 }
 
-TEST(Mapping, ModelTransformersFillOnlyPropertiesTheirModelsFit)
+TEST_F(Mapping, ModelTransformersFillOnlyPropertiesTheirModelsFit)
 {
     auto model = JsonAdapter::modelOfClass<TestMismatched>(nlohmann::json::parse(R"({
         "store": {"name": "s"}, "stores": [{"name": "s"}], "owner": [{"name": "o"}], "raw": {"name": "r"},
@@ -232,7 +236,7 @@ void TestFaulty::declareProperties(ModelPropertyList& properties)
 }
 }
 
-TEST(Mapping, FaultyClassDeclarationsAreReportedAndNeverThrow)
+TEST_F(Mapping, FaultyClassDeclarationsAreReportedAndNeverThrow)
 {
     std::vector<std::string> reports;
     setProgrammingErrorHandler([&](const std::string& message) { reports.push_back(message); });
@@ -261,7 +265,7 @@ void TestThreaded::declareProperties(ModelPropertyList& properties)
 }
 }
 
-TEST(Mapping, FirstUseFromManyThreadsAtOnceResolvesTheClassOnce)
+TEST_F(Mapping, FirstUseFromManyThreadsAtOnceResolvesTheClassOnce)
 {
     auto json = nlohmann::json::parse(R"({"head": {"status": 200}, "body": {"list": [{"code": "a"}, {"code": "b"}]}})");
     std::atomic<int> good { 0 };

@@ -1,4 +1,5 @@
 #include "NetworkFixture.h"
+#include "HangGuard.h"
 
 #include "Login/QvNoServiceViewController.h"
 #include "Models/QvModelPkgBase.h"
@@ -100,7 +101,7 @@ TEST_F(AppDelegateErrorHookTest, ErrorIsReportedFirstAndNeverMarks)
     EXPECT_TRUE(UIAlertView::shownAlerts().empty());
     EXPECT_TRUE(delegate->handleNetWorkingError(std::nullopt, error));
 
-    Log::flushLog();
+    Log::flushLog(kHangGuardSeconds);
     EXPECT_TRUE(memory->containsText("net response error:\nError Domain=NSURLErrorDomain Code=-1004"));
     EXPECT_FALSE(memory->containsText("net response error(302)!"));
 }

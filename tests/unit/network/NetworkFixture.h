@@ -3,8 +3,10 @@
 // an AppDelegate with its window and sign-in stack (so the error hook's reactions have a host),
 // and a memory log sink.
 
+#include "HangGuard.h"
 #include "AppDelegate.h"
 #include "KitTest.h"
+#include "LogCapture.h"
 #include "Networking/QvNetworking.h"
 #include "QvKit/QvHud.h"
 #include "Storage/QvLog.h"
@@ -13,8 +15,6 @@
 #include "MerchantService.h"
 #include "foundation/RunLoop.h"
 #include "services/hud/Hud.h"
-#include "services/log/Log.h"
-#include "services/log/MemoryLogSink.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIViewController.h"
@@ -56,9 +56,7 @@ protected:
         ASSERT_GT(port, 0) << service.loadError();
         bundle = std::make_unique<TestBundle>(service.baseUrl());
 
-        memory = std::make_shared<MemoryLogSink>();
-        memory->setLogFormatter(std::make_shared<QvLog>());
-        Log::addLogger(memory);
+        logCapture.attach();
 
         auto application = UIApplication::make();
         UIApplication::setSharedApplication(application);
@@ -73,14 +71,13 @@ protected:
         client.reset();
         delegate.reset();
         KitTest::TearDown();
-        Log::flushLog();
-        Log::removeLogger(memory);
+        logCapture.detach();
         service.stop();
     }
 
     // Posts and waits, bounded, for the completion; records what the hook had done by then.
     std::shared_ptr<Delivery> post(const std::string& path, const nlohmann::json& body = nlohmann::json::object(),
-        double wallSeconds = 10)
+        double wallSeconds = kHangGuardSeconds)
     {
         auto delivery = std::make_shared<Delivery>();
         auto toastBefore = QvHud::toastHud();
@@ -112,16 +109,13 @@ protected:
         return token;
     }
 
-    std::vector<std::string> logLines()
-    {
-        Log::flushLog();
-        return memory->lines();
-    }
+    std::vector<std::string> logLines() { return logCapture.lines(); }
 
     MerchantService service;
     int port { 0 };
     std::unique_ptr<TestBundle> bundle;
-    std::shared_ptr<MemoryLogSink> memory;
+    LogCapture logCapture { std::make_shared<QvLog>() };
+    std::shared_ptr<MemoryLogSink> memory = logCapture.memory;
     std::shared_ptr<AppDelegate> delegate;
     std::shared_ptr<QvNetworking> client;
 };

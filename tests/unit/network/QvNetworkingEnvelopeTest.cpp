@@ -1,4 +1,5 @@
 #include "NetworkFixture.h"
+#include "HangGuard.h"
 
 #include "Models/ErrorResponse.h"
 #include "Models/QvModelPkgBase.h"
@@ -40,7 +41,7 @@ TEST_F(QvNetworkingEnvelopeTest, TwoPostsInARowCarryTheirOwnIds)
     auto second = std::make_shared<int>(0);
     client->POST(kDeliverPath, nlohmann::json::object(), [first](const std::optional<QvResponse>&, NSErrorPtr) { ++*first; });
     client->POST(kRechargePath, nlohmann::json::object(), [second](const std::optional<QvResponse>&, NSErrorPtr) { ++*second; });
-    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return *first && *second; }, 10));
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return *first && *second; }, kHangGuardSeconds));
 
     EXPECT_EQ((*service.lastRequest(kDeliverPath))["head"]["id"], "doDeliver");
     EXPECT_EQ((*service.lastRequest(kRechargePath))["head"]["id"], "doRechargeOrder");
@@ -186,7 +187,7 @@ TEST_F(QvNetworkingEnvelopeTest, NoBaseAddressFailsEveryRequestWithAnError)
             toast = QvHud::toastHud()->detailsLabelText();
     }),
         nullptr);
-    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return completed; }, 10));
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return completed; }, kHangGuardSeconds));
     EXPECT_TRUE(error);
     EXPECT_EQ(toast, "未能连接到服务器");
     EXPECT_EQ(service.requestCount(kPickupPath), 0);

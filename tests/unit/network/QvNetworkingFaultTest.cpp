@@ -1,4 +1,5 @@
 #include "NetworkFixture.h"
+#include "HangGuard.h"
 
 #include "Login/QvNoServiceViewController.h"
 #include "Models/ErrorResponse.h"
@@ -120,7 +121,7 @@ TEST_F(QvNetworkingFaultTest, SuccessReachesTheCompletionUnmarkedWithNothingShow
     EXPECT_EQ(delivery->alertsAtCompletion, 0u);
     EXPECT_EQ(delivery->topControllerAtCompletion, "QvLoginViewController");
     EXPECT_TRUE(QvResponseIsUsable(delivery->response, delivery->error));
-    Log::flushLog();
+    Log::flushLog(kHangGuardSeconds);
     EXPECT_FALSE(memory->containsText("net response error"));
 }
 
@@ -148,7 +149,7 @@ TEST_F(QvNetworkingFaultTest, ReplyWithoutHeadOpensTheNoServicePage)
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->url());
     EXPECT_FALSE(QvResponseIsUsable(delivery->response, delivery->error));
-    Log::flushLog();
+    Log::flushLog(kHangGuardSeconds);
     EXPECT_TRUE(memory->containsText("net response error((null))!"));
 }
 

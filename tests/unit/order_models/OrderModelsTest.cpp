@@ -24,23 +24,6 @@ using json = nlohmann::json;
 
 namespace {
 
-// A key table whose keys equal the property names, with the exceptions given.
-KeyPaths sameNames(std::initializer_list<const char*> names, const KeyPaths& exceptions = {})
-{
-    KeyPaths table;
-    for (const char* name : names)
-        table[name] = name;
-    for (const auto& [name, path] : exceptions)
-        table[name] = path;
-    return table;
-}
-
-KeyPaths withHead(KeyPaths table)
-{
-    table.emplace("head", "head");
-    return table;
-}
-
 // Every plain property of a record filled from its key, with the value the JSON holds there.
 void expectEveryFieldFilled(const Model& model, const json& object, const std::string& where)
 {
@@ -76,70 +59,47 @@ std::shared_ptr<T> mapped(const json& reply)
 
 } // namespace
 
-TEST(OrderKeyTables, EveryModelListsItsExactKeysOverTheBaseTable)
+TEST(OrderKeyTables, KeysAreReadWhereTheServiceSendsThem)
 {
+    // Only the entries that read a key other than the property's name: the reply envelopes'
+    // body paths and the renamed keys. An entry of a key to itself says no more than its absence.
+    auto renamedKeys = [](const MappedModelClass& cls) {
+        KeyPaths renamed;
+        for (const auto& [key, path] : cls.JSONKeyPathsByPropertyKey().value_or(KeyPaths {})) {
+            if (key != path)
+                renamed[key] = path;
+        }
+        return renamed;
+    };
     struct Case {
         const MappedModelClass& cls;
-        KeyPaths expected;
+        KeyPaths renamed;
     };
+    const KeyPaths description { { "mdescription", "description" } };
     const Case cases[] = {
-        { OrderListModel::modelClass(), withHead({ { "list", "body.orderList.list" }, { "hasMore", "body.orderList.hasMore" } }) },
-        { OrderListItemModel::modelClass(), withHead(sameNames({ "order", "orderPost" })) },
-        { QvOrderModle::modelClass(), withHead(sameNames({ "orderId", "merchantId", "merchantName", "orderStatus", "orderType",
-                                          "intergralStatus", "bargainStatus", "bargain", "orderTitle", "orderTime", "totalAmount",
-                                          "discountAmount", "postType", "message", "merchantMessage", "receivStatus", "handleTime",
-                                          "deliverDate", "postMoney", "receipt", "userFullName", "userPhoneNo" })) },
-        { QvOrderPostModel::modelClass(), withHead(sameNames({ "regionId", "regionFullName", "address", "fullName", "phoneNo",
-                                              "expressName", "expressOrderNo", "pickUpTime", "pickUpCode", "forceConfirmTime",
-                                              "handleTime", "receiptType", "receiptTitle", "receiptContent", "starPickUpCode",
-                                              "postcode" })) },
-        { QvOrderDetail::modelClass(), withHead({ { "order", "body.order" }, { "merchant", "body.merchant" },
+        { OrderListModel::modelClass(), { { "list", "body.orderList.list" }, { "hasMore", "body.orderList.hasMore" } } },
+        { QvOrderDetail::modelClass(), { { "order", "body.order" }, { "merchant", "body.merchant" },
                                            { "orderStore", "body.orderStore" }, { "agreement", "body.agreement" },
                                            { "orderDiscount", "body.orderDiscount" }, { "oederOperateList", "body.orderOperates" },
                                            { "paymentList", "body.payments" }, { "orderPost", "body.orderPost" },
                                            { "pickUp", "body.pickUp" }, { "orderProducts", "body.orderProducts" },
                                            { "orderIntegral", "body.orderIntegral" }, { "payInfo", "body.payInfo" },
-                                           { "ordersExt", "body.ordersExt" }, { "rechargeInfo", "body.rechargeInfo" } }) },
-        { QvProductItem::modelClass(), withHead(sameNames({ "productId", "productType", "productName", "httpImageUrl", "price",
-                                           "discountPrice", "integralGivingRule", "integralGivingRuleDetail", "amount",
-                                           "introduction" })) },
-        { QvPaymentItem::modelClass(), withHead(sameNames({ "paymentType", "money", "paymentTime" })) },
-        { QvRechargeInfo::modelClass(), withHead(sameNames({ "rechargeType", "rechargeOptionId", "memberNo", "memberCardName",
-                                            "memberName" })) },
-        { QvPickUpModel::modelClass(), withHead(sameNames({ "name", "phoneNums", "address", "longitude", "latitude", "openTime" })) },
-        { QvOrderStoreModel::modelClass(), withHead(sameNames({ "storeId", "storeName", "address", "phoneNums", "receiptNo", "gender",
-                                               "httpImageUrl" })) },
-        // `ctime` is not in the table: the name rule fills it.
-        { QvMerchantModle::modelClass(), withHead(sameNames({ "delFlag", "displayScope", "exUrl", "existStore", "forwardButtonValue",
-                                             "fullName", "icon", "isExternalForward", "isRecommend", "label", "logo", "logoUrl",
-                                             "merchantId", "merchantTypeId", "name", "onlinePayType", "orderSyncPullUrl", "phoneNo",
-                                             "recommendLevel", "regionId", "serviceUrl", "utime" },
-                                             { { "mdescription", "description" } })) },
-        { QvAgreementModel::modelClass(), withHead(sameNames({ "agreementType", "name", "content" })) },
-        { QvOrderDiscountModel::modelClass(), withHead(sameNames({ "discountType", "cardNo", "memberCardId", "memberCardName",
-                                                  "memberId", "discount" }, { { "mdescription", "description" } })) },
-        { QvOrderOperateItem::modelClass(), withHead(sameNames({ "operatorType", "operatorName", "operateType", "operateTime" })) },
-        { QvOrderIntegralModel::modelClass(), withHead(sameNames({ "money", "integral", "handleTime" },
-                                                  { { "mdescription", "description" } })) },
-        { QvPayInfoModel::modelClass(), withHead(sameNames({ "total", "payed", "payedIntegral", "nopay" })) },
-        { QvOrdersExt::modelClass(), withHead(sameNames({ "extOrderNo", "extUrl", "lastUpdateTime" },
-                                         { { "mdescription", "description" } })) },
-        { QvDeliverCompanyItem::modelClass(), withHead(sameNames({ "expressId", "name" })) },
-        { QvdeliverCompanyModel::modelClass(), withHead({ { "list", "body.expressList" }, { "hasMore", "body.hasMore" } }) },
-        { QvModelMainPageInfo::modelClass(), withHead({ { "menuList", "body.menuList" } }) },
-        // A plain sub-record and the search history return their tables directly: no head entry.
-        { QvModelMainPageInfoItem::modelClass(), sameNames({ "menuId", "orderCount" }) },
-        { QvHomePageSearchModel::modelClass(), sameNames({ "items" }) },
+                                           { "ordersExt", "body.ordersExt" }, { "rechargeInfo", "body.rechargeInfo" } } },
+        { QvdeliverCompanyModel::modelClass(), { { "list", "body.expressList" }, { "hasMore", "body.hasMore" } } },
+        { QvModelMainPageInfo::modelClass(), { { "menuList", "body.menuList" } } },
+        { QvMerchantModle::modelClass(), description },
+        { QvOrderDiscountModel::modelClass(), description },
+        { QvOrderIntegralModel::modelClass(), description },
+        { QvOrdersExt::modelClass(), description },
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.cls.JSONKeyPathsByPropertyKey(), c.expected) << c.cls.name();
-        // Each declared property is in the table, apart from the merchant's ctime and the head
-        // of the search history, which come by their names.
-        for (const auto& key : c.cls.propertyKeys()) {
-            bool byName = (c.cls.name() == "QvMerchantModle" && key == "ctime") || (c.cls.name() == "QvHomePageSearchModel" && key == "head");
-            EXPECT_EQ(c.expected.count(key), byName ? 0u : 1u) << c.cls.name() << "." << key;
-        }
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(renamedKeys(c.cls), c.renamed) << c.cls.name();
+    for (const MappedModelClass* cls : { &OrderListItemModel::modelClass(), &QvOrderModle::modelClass(), &QvOrderPostModel::modelClass(),
+             &QvProductItem::modelClass(), &QvPaymentItem::modelClass(), &QvRechargeInfo::modelClass(), &QvPickUpModel::modelClass(),
+             &QvOrderStoreModel::modelClass(), &QvAgreementModel::modelClass(), &QvOrderOperateItem::modelClass(),
+             &QvPayInfoModel::modelClass(), &QvDeliverCompanyItem::modelClass(), &QvModelMainPageInfoItem::modelClass(),
+             &QvHomePageSearchModel::modelClass() })
+        EXPECT_EQ(renamedKeys(*cls), KeyPaths {}) << cls->name() << " reads every key by its name";
 }
 
 TEST(OrderList, FullReplyFillsEveryFieldOfEveryRow)

@@ -1,4 +1,5 @@
 #include "PushFixture.h"
+#include "HangGuard.h"
 
 #include "foundation/NSFileManager.h"
 
@@ -39,7 +40,7 @@ protected:
     {
         QvPersistence::resetForTesting();
         fs::remove_all(folder());
-        Log::flushLog();
+        Log::flushLog(kHangGuardSeconds);
         memory->clear();
         delegate->setUnhandlePushContent(nullptr);
     }

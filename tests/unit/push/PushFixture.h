@@ -4,6 +4,7 @@
 // sink, and a record of the "order" and "message" notifications posted.
 
 #include "AppDelegate.h"
+#include "LogCapture.h"
 #include "Models/QvModelPushMessage.h"
 #include "Models/QvModelPushNotification.h"
 #include "Models/QvModelSignin.h"
@@ -18,8 +19,6 @@
 #include "services/banner/StatusBarBanner.h"
 #include "services/db/SqlDatabase.h"
 #include "services/db/SqlRows.h"
-#include "services/log/Log.h"
-#include "services/log/MemoryLogSink.h"
 #include "services/push/RemoteNotificationService.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
@@ -44,9 +43,7 @@ protected:
         StatusBarBanner::dismiss();
         bundle = std::make_unique<TestBundle>();
         QvPersistence::resetForTesting();
-        memory = std::make_shared<MemoryLogSink>();
-        memory->setLogFormatter(std::make_shared<QvLog>());
-        Log::addLogger(memory);
+        logCapture.attach();
 
         application = UIApplication::make();
         UIApplication::setSharedApplication(application);
@@ -71,8 +68,7 @@ protected:
         UIAlertView::dismissAllAlerts();
         delegate.reset();
         UIApplication::setSharedApplication(nullptr);
-        Log::flushLog();
-        Log::removeLogger(memory);
+        logCapture.detach();
         QvPersistence::resetForTesting();
         RunLoop::main().reset();
     }
@@ -122,20 +118,13 @@ protected:
         return count;
     }
 
-    std::vector<std::string> logLines()
-    {
-        Log::flushLog();
-        return memory->lines();
-    }
-    bool logged(const std::string& text)
-    {
-        Log::flushLog();
-        return memory->containsText(text);
-    }
+    std::vector<std::string> logLines() { return logCapture.lines(); }
+    bool logged(const std::string& text) { return logCapture.logged(text); }
 
     std::unique_ptr<TestBundle> bundle;
     ScopedStoryboard orderStoryboard { "Order", defineStandInOrderStoryboard };
-    std::shared_ptr<MemoryLogSink> memory;
+    LogCapture logCapture { std::make_shared<QvLog>() };
+    std::shared_ptr<MemoryLogSink> memory = logCapture.memory;
     std::shared_ptr<UIApplication> application;
     std::shared_ptr<AppDelegate> delegate;
     std::vector<std::shared_ptr<NSObject>> observers;

@@ -1,4 +1,6 @@
 #include "AppDelegate.h"
+#include "HangGuard.h"
+#include "LoggedKitTest.h"
 #include "MerchantService.h"
 #include "Networking/QvNetworking.h"
 #include "QvKit/QvHud.h"
@@ -6,7 +8,6 @@
 
 #include "foundation/RunLoop.h"
 #include "services/log/Log.h"
-#include "services/log/MemoryLogSink.h"
 #include "services/hud/Hud.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
@@ -24,37 +25,26 @@ const char* const kCheckUpdatePath = "merchant-service/interface/version/checkUp
 
 // The update check against the stand-in service on loopback: the reply each case needs, the
 // alert it brings, and what tapping a button does. The process's end is recorded, not done.
-class UpdateCheckTest : public testing::Test {
+class UpdateCheckTest : public LoggedKitTest {
 protected:
     void SetUp() override
     {
-        RunLoop::main().reset();
+        LoggedKitTest::SetUp();
         ASSERT_GT(service.start(0), 0) << service.loadError();
         bundle = std::make_unique<TestBundle>(service.baseUrl());
-        QvNetworking::resetForTesting();
-        QvHud::hideHudMessage();
-        UIAlertView::dismissAllAlerts();
         application = UIApplication::make();
         UIApplication::setSharedApplication(application);
         delegate = AppDelegate::make();
         application->setDelegate(delegate);
         delegate->showFirstController();
         UIApplication::setExitHandler([this](int status) { exitStatuses.push_back(status); });
-        Log::addLogger(memory);
     }
 
     void TearDown() override
     {
-        UIApplication::setExitHandler(nullptr);
-        Log::flushLog();
-        Log::removeLogger(memory);
-        UIAlertView::dismissAllAlerts();
-        RunLoop::main().advance(QvHud::kToastDuration + 1);
         delegate.reset();
-        UIApplication::setSharedApplication(nullptr);
-        QvNetworking::resetForTesting();
+        LoggedKitTest::TearDown();
         service.stop();
-        RunLoop::main().reset();
     }
 
     // Posts the check and waits, bounded, until its completion has run: the client logs the
@@ -64,9 +54,9 @@ protected:
         memory->clear();
         delegate->checkUpdateAndService();
         ASSERT_TRUE(RunLoop::main().waitUntil([&] {
-            Log::flushLog();
+            Log::flushLog(kHangGuardSeconds);
             return memory->containsText("net cache response====>");
-        }, 10)) << "the reply did not arrive";
+        }, kHangGuardSeconds)) << "the reply did not arrive";
     }
 
     void replyWith(const nlohmann::json& body, int status = 200, const std::string& exception = "")
@@ -92,7 +82,6 @@ protected:
     std::shared_ptr<UIApplication> application;
     std::shared_ptr<AppDelegate> delegate;
     std::vector<int> exitStatuses;
-    std::shared_ptr<MemoryLogSink> memory = std::make_shared<MemoryLogSink>();
 };
 
 TEST_F(UpdateCheckTest, ItSendsTheOSCodeAsANumberAndAnUpToDateVersionShowsNothing)

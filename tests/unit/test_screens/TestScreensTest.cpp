@@ -1,4 +1,5 @@
 #include "KitTest.h"
+#include "HangGuard.h"
 
 #include "QvKit/QvTabView.h"
 #include "QvKit/QvZbarService.h"
@@ -41,7 +42,7 @@ struct TestScreensTest : KitTest {
     void TearDown() override
     {
         // The second screen's image load (refused on loopback) ends before the process may.
-        EXPECT_TRUE(RunLoop::main().waitUntil([] { return RunLoop::main().pending().outsideWork == 0; }));
+        EXPECT_TRUE(RunLoop::main().waitUntil([] { return RunLoop::main().pending().outsideWork == 0; }, kHangGuardSeconds));
         setProgrammingErrorHandler(nullptr);
         KitTest::TearDown();
     }

@@ -1,5 +1,6 @@
 #include "KitTest.h"
 #include "PictureFiles.h"
+#include "foundation/NSBundle.h"
 #include "foundation/NSURL.h"
 #include "ui/UIActivityIndicatorView.h"
 #include "ui/UIImage.h"
@@ -80,6 +81,7 @@ struct UIImageTest : KitTest {
     }
     static void writePng(const std::filesystem::path& path, int w, int h)
     {
+        std::filesystem::create_directories(path.parent_path());
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * h * 4), 200);
         std::ofstream file(path, std::ios::binary);
         file << PictureFiles::png(w, h, 4, pixels);
@@ -104,6 +106,34 @@ TEST_F(UIImageTest, NamedImagesCarryTheirScaleAndName)
     auto view = UIImageView::makeWithImage(retina);
     EXPECT_EQ(view->frame().size, retina->size());
     EXPECT_EQ(view->visibleText(), "[DefaultImage-M]");
+}
+
+TEST_F(UIImageTest, ARelativeFolderIsTheMainBundlesAndEachPictureIsDecodedOnce)
+{
+    // Two bundles, each with its own pictures under the same name.
+    writePng(folder / "first" / "Images" / "img.png", 3, 2);
+    writePng(folder / "second" / "Images" / "img@2x.png", 8, 4);
+    auto& bundle = NSBundle::mainBundle();
+    const auto previousResources = bundle.resourcePath();
+    UIImage::setImagesFolder("Images");
+
+    bundle.setResourcePath((folder / "first").string());
+    const auto decodedBefore = UIImage::namedImagesDecoded();
+    auto first = UIImage::imageNamed("img");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), (CGSize { 3, 2 }));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(UIImage::imageNamed("img"), first);
+    EXPECT_EQ(UIImage::namedImagesDecoded(), decodedBefore + 1) << "decoded once, then kept";
+
+    bundle.setResourcePath((folder / "second").string());
+    auto second = UIImage::imageNamed("img");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->size(), (CGSize { 4, 2 })) << "the new bundle's picture, not the one kept";
+    EXPECT_FALSE(UIImage::imageNamed("DefaultImage-M")) << "only the bundle's pictures";
+    EXPECT_EQ(UIImage::namedImagesDecoded(), decodedBefore + 2);
+
+    bundle.setResourcePath(previousResources);
 }
 
 TEST_F(UIImageViewTest, LayoutHookRunsForEveryImageViewAndCentresASpinner)
