@@ -12,7 +12,9 @@
 # QV_JOBS=N builds with N jobs at once (default: the machine's cores).
 set -euo pipefail
 caller=$PWD
-root=$(cd "$(dirname "$0")/.." && pwd)
+here=.
+[[ $0 == */* ]] && here=${0%/*}
+root=$(cd "$here/.." && pwd)
 cd "$root"
 
 # A script that cannot be read fails before anything is built or started.
@@ -32,18 +34,31 @@ if [ -n "${QV_BUILD_DIR:-}" ]; then
   build=$(cd "$caller" && cd "$QV_BUILD_DIR" && pwd)
 else
   build=$root/build
-  scripts/install-deps.sh
-  . scripts/build-settings.sh
+  [ -d build ] || mkdir build
+  # The packages are checked again only after the package database changed.
+  if [ ! build/.packages-checked -nt /var/lib/dpkg/status ]; then
+    scripts/install-deps.sh
+    touch build/.packages-checked
+  fi
   # The first build takes a few minutes and shows its progress; later ones are quiet unless they
   # fail. A build folder made before is not configured again (the build itself notices an edited
-  # CMakeLists.txt), so that a later run starts at once.
+  # CMakeLists.txt), and not even asked to build when nothing the two programs are made of
+  # changed since this script last built them, so that a later run starts at once.
+  built=build/.run-programs-built
   if [ ! -f build/build.ninja ]; then
     echo "building the application and the stand-in service (the first build takes a few minutes)" >&2
+    . scripts/build-settings.sh
     qv_configure build normal
     cmake --build build -j "$QV_JOBS" --target qvmerchant merchant-service >&2
-  elif ! cmake --build build -j "$QV_JOBS" --target qvmerchant merchant-service >build/run-build.log 2>&1; then
-    cat build/run-build.log >&2
-    exit 1
+    touch "$built"
+  elif [ ! -f "$built" ] || [ -n "$(find CMakeLists.txt kit app tools -newer "$built" -print -quit)" ]; then
+    touch "$built.next"
+    . scripts/build-settings.sh
+    if ! cmake --build build -j "$QV_JOBS" --target qvmerchant merchant-service >build/run-build.log 2>&1; then
+      cat build/run-build.log >&2
+      exit 1
+    fi
+    mv "$built.next" "$built"
   fi
 fi
 
