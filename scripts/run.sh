@@ -47,10 +47,11 @@ else
   built=build/.run-programs-built
   if [ ! -f build/build.ninja ]; then
     echo "building the application and the stand-in service (the first build takes a few minutes)" >&2
+    touch "$built.next"
     . scripts/build-settings.sh
     qv_configure build normal
     cmake --build build -j "$QV_JOBS" --target qvmerchant merchant-service >&2
-    touch "$built"
+    mv "$built.next" "$built"
   elif [ ! -f "$built" ] || [ -n "$(find CMakeLists.txt kit app tools -newer "$built" -print -quit)" ]; then
     touch "$built.next"
     . scripts/build-settings.sh
