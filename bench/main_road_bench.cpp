@@ -5,7 +5,7 @@
 // its figures are its own:
 //   - the longest single task on the main queue (goal: at most 4 ms; a phone's frame is 16.7 ms),
 //   - the time from process start to the sign-in screen (goal: median at most 50 ms),
-//   - the peak resident memory (goal: at most 30 MB).
+//   - the peak resident memory, as the application itself reads it (goal: at most 30 MB).
 // Measure a release build:
 //   main_road_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
@@ -31,7 +31,6 @@
 #include <vector>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -140,7 +139,6 @@ struct Stand {
     struct Run {
         int status { -1 };
         double wallSeconds { 0 };
-        long peakKilobytes { 0 };
     };
 
     // Runs the application on a script, its screens thrown away.
@@ -161,10 +159,8 @@ struct Stand {
         pid_t pid = 0;
         if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
             int status = 0;
-            rusage usage {};
-            ::wait4(pid, &status, 0, &usage);
+            ::waitpid(pid, &status, 0);
             result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            result.peakKilobytes = usage.ru_maxrss;
         }
         result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         posix_spawn_file_actions_destroy(&actions);
@@ -178,13 +174,14 @@ Stand& stand()
     return instance;
 }
 
-double longestTaskMs(const fs::path& stats)
+// One figure of the application's --stats file (-1 when it is missing).
+double statsFigure(const fs::path& stats, const std::string& wanted)
 {
     std::ifstream in(stats);
     std::string key;
     double value = 0;
     while (in >> key >> value) {
-        if (key == "longest_task_ms")
+        if (key == wanted)
             return value;
     }
     return -1;
@@ -223,8 +220,15 @@ void BM_MainRoad(benchmark::State& state)
             state.SkipWithError(("the journey stopped:\n" + tail).c_str());
             return;
         }
-        longest = std::max(longest, longestTaskMs(s.root / "journey.stats"));
-        peak = std::max(peak, run.peakKilobytes / 1024.0);
+        longest = std::max(longest, statsFigure(s.root / "journey.stats", "longest_task_ms"));
+        // The application's own high-water mark: the one the system reports for a waited-for
+        // child also counts the pages it started with from this process.
+        const double peakKilobytes = statsFigure(s.root / "journey.stats", "peak_rss_kb");
+        if (peakKilobytes < 0) {
+            state.SkipWithError("the application wrote no peak memory figure");
+            return;
+        }
+        peak = std::max(peak, peakKilobytes / 1024.0);
         state.SetIterationTime(run.wallSeconds);
     }
     state.counters["longest_task_ms"] = longest;

@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -26,12 +27,26 @@ namespace {
 // A home folder of its own, and a store with a fresh file for each benchmark.
 std::string freshStore()
 {
-    static const std::string home = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        return std::string(made ? made : "/tmp");
-    }();
-    NSSetHomeDirectory(home);
+    // Made once and removed when the program ends.
+    struct StoreBenchHome {
+        std::string path;
+        StoreBenchHome()
+        {
+            std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
+            if (mkdtemp(pattern.data()))
+                path = pattern;
+        }
+        ~StoreBenchHome()
+        {
+            std::error_code ignored;
+            if (!path.empty())
+                std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const StoreBenchHome home;
+    if (home.path.empty())
+        throw std::runtime_error("cannot make a temporary folder");
+    NSSetHomeDirectory(home.path);
     std::filesystem::remove_all(QvPersistence::databaseFolderPath());
     QvPersistence::resetForTesting();
     QvPersistence::instance();

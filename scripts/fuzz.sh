@@ -1,35 +1,25 @@
 #!/usr/bin/env bash
-# Fuzzes each target of tests/fuzz with clang's libFuzzer for SECONDS (default 60) each, at most
-# FUZZ_PARALLEL (default 4) at once, one process each, in build dir build-fuzz.
+# Fuzzes each target of tests/fuzz with libFuzzer for SECONDS (default 60) each, at most
+# FUZZ_PARALLEL (default 4) at once, one process each, with the sanitizer build's programs
+# (build-asan/, clang: the fuzz targets are libFuzzer programs there; scripts/test.sh builds the
+# same folder the same way, so after it nothing is built again).
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 600 picture plist
-# New interesting inputs go to build-fuzz/fuzz-out/<target>/new (a scratch folder: copy the ones
+# New interesting inputs go to build-asan/fuzz-out/<target>/new (a scratch folder: copy the ones
 # worth keeping to tests/fuzz/corpus/<target>/); an input that crashed, leaked, hung or ran out of
-# memory is written to build-fuzz/fuzz-out/<target>/ and named at the end, and the run fails.
-# Replay one with build-fuzz/tests/fuzz/<target>_fuzz FILE, or with the plain build's program.
+# memory is written to build-asan/fuzz-out/<target>/ and named at the end, and the run fails.
+# Replay one with build-asan/tests/fuzz/<target>_fuzz FILE, or with the plain build's program.
+# QV_JOBS=N builds with N jobs at once (default: the machine's cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 parallel=${FUZZ_PARALLEL:-4}
-dir=${FUZZ_BUILD_DIR:-build-fuzz}
+dir=build-asan
 
-if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-  echo "installing clang and its fuzzer runtime"
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-dev
-fi
-
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
-fi
-# Optimised a little: the fuzzer runs many more inputs a second; line tables for its reports.
-CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DQV_FUZZ=ON -DQV_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build "$dir" --target qv_fuzz_targets -j "${FUZZ_BUILD_JOBS:-$(nproc)}"
+scripts/install-deps.sh --tests
+. scripts/build-settings.sh
+qv_configure "$dir" sanitize
+cmake --build "$dir" --target qv_fuzz_targets -j "$QV_JOBS"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

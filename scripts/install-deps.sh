@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs. Quick when everything is present.
+# Installs the Debian packages the build needs; with --tests also what the tests need (clang and
+# its fuzzer runtime for the sanitizer build, python3 for the terminal test of run.sh).
+# One quiet package query when everything is present.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git ccache lld
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcurl4-openssl-dev libssl-dev uuid-dev
-  libplist-dev libstb-dev libcpp-httplib-dev libsqlite3-dev libicu-dev libzbar-dev libqrencode-dev libedit-dev
+  libplist-dev libcpp-httplib-dev libsqlite3-dev libicu-dev libzbar-dev libqrencode-dev libedit-dev
   libpng-dev libturbojpeg0-dev libgif-dev
 )
+case "${1:-}" in
+  --tests) packages+=(clang libclang-rt-dev python3) ;;
+  "") ;;
+  *) echo "usage: scripts/install-deps.sh [--tests]" >&2; exit 2 ;;
+esac
+
+declare -A installed=()
+while read -r state name; do
+  [ "$state" = ii ] && installed[$name]=1
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

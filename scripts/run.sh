@@ -7,9 +7,14 @@
 #
 # QV_OFFER_VERSION=V makes the stand-in service offer version V as an update (e.g. 9.0.0), so
 # that the update offer shows at start.
+# QV_BUILD_DIR=DIR runs the programs of a build folder made before, as they are: nothing is
+# installed, configured or built (the tests run this script so, on the build they test).
+# QV_JOBS=N builds with N jobs at once (default: the machine's cores).
 set -euo pipefail
 caller=$PWD
-root=$(cd "$(dirname "$0")/.." && pwd)
+here=.
+[[ $0 == */* ]] && here=${0%/*}
+root=$(cd "$here/.." && pwd)
 cd "$root"
 
 # A script that cannot be read fails before anything is built or started.
@@ -26,24 +31,53 @@ for ((i = 0; i < ${#args[@]}; i++)); do
   fi
 done
 
-scripts/install-deps.sh
-# The first build takes a few minutes and shows its progress; later ones are quiet.
-if [ ! -f build/build.ninja ]; then
-  echo "building the application and the stand-in service (the first build takes a few minutes)" >&2
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
-  cmake --build build -j "$(nproc)" --target qvmerchant merchant-service >&2
+if [ -n "${QV_BUILD_DIR:-}" ]; then
+  build=$(cd "$caller" && cd "$QV_BUILD_DIR" && pwd)
 else
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
-  cmake --build build -j "$(nproc)" --target qvmerchant merchant-service >/dev/null
+  build=$root/build
+  [ -d build ] || mkdir build
+  # The packages are checked again only after the package database changed.
+  if [ ! build/.packages-checked -nt /var/lib/dpkg/status ]; then
+    scripts/install-deps.sh
+    touch build/.packages-checked
+  fi
+  # The first build takes a few minutes and shows its progress; later ones are quiet unless they
+  # fail. A build folder made before is not configured again (the build itself notices an edited
+  # CMakeLists.txt), and not even asked to build when nothing the two programs are made of
+  # changed since this script last built them, so that a later run starts at once.
+  built=build/.run-programs-built
+  if [ ! -f build/build.ninja ]; then
+    echo "building the application and the stand-in service (the first build takes a few minutes)" >&2
+    touch "$built.next"
+    . scripts/build-settings.sh
+    qv_configure build normal
+    cmake --build build -j "$QV_JOBS" --target qvmerchant merchant-service >&2
+    mv "$built.next" "$built"
+  elif [ ! -f "$built" ] || [ -n "$(find CMakeLists.txt kit app tools -newer "$built" -print -quit)" ]; then
+    touch "$built.next"
+    . scripts/build-settings.sh
+    if ! cmake --build build -j "$QV_JOBS" --target qvmerchant merchant-service >build/run-build.log 2>&1; then
+      cat build/run-build.log >&2
+      exit 1
+    fi
+    mv "$built.next" "$built"
+  fi
 fi
 
 work=$(mktemp -d)
-service_pid=""
+watcher=""
+cleaned=""
 cleanup() {
-  [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true
+  [ -n "$cleaned" ] && return
+  cleaned=1
+  # Only this stops the service; the watcher says nothing of an end it was asked for.
+  if [ -n "$watcher" ]; then
+    kill -USR1 "$watcher" 2>/dev/null || true
+    wait "$watcher" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
-# Closing the terminal, Ctrl-C and a kill clean up as well as the end of the run.
+# Closing the terminal, Ctrl-C while this starts, and a kill clean up as well as the end of the run.
 trap cleanup EXIT
 trap 'cleanup; trap - HUP; kill -HUP $$' HUP
 trap 'cleanup; trap - INT; kill -INT $$' INT
@@ -51,14 +85,41 @@ trap 'cleanup; trap - TERM; kill -TERM $$' TERM
 
 service_args=(--port 0)
 [ -n "${QV_OFFER_VERSION:-}" ] && service_args+=(--offer-version "$QV_OFFER_VERSION")
-build/tools/merchant-service/merchant-service "${service_args[@]}" >"$work/service.out" 2>"$work/service.err" &
-service_pid=$!
+# The service runs in a session of its own, so that the terminal's signals (Ctrl-C at the
+# application's prompt) never reach it. The watcher, its parent, stops it when asked (USR1) and
+# otherwise tells the person once when it ended on its own.
+(
+  stopping=""
+  service=""
+  trap 'stopping=1; [ -n "$service" ] && kill -TERM "$service" 2>/dev/null' USR1
+  setsid "$build/tools/merchant-service/merchant-service" "${service_args[@]}" \
+    <"/dev/null" >"$work/service.out" 2>"$work/service.err" &
+  service=$!
+  [ -n "$stopping" ] && kill -TERM "$service" 2>/dev/null
+  while :; do
+    status=0
+    wait "$service" || status=$?
+    # A wait cut short by the stop request: wait again for the end itself.
+    [ "$status" -gt 128 ] && kill -0 "$service" 2>/dev/null && continue
+    break
+  done
+  if [ -z "$stopping" ]; then
+    echo "the stand-in merchant service ended (status $status); restart scripts/run.sh" >&2
+  fi
+) &
+watcher=$!
+
+# The service names the port it took as its first line; bounded at 10 s.
 port=""
-for _ in $(seq 100); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/service.out")
-  [ -n "$port" ] && break
-  kill -0 "$service_pid" 2>/dev/null || break
-  sleep 0.1
+for ((i = 0; i < 500; i++)); do
+  line=""
+  { read -r line <"$work/service.out"; } 2>/dev/null || true
+  if [[ $line =~ ^listening\ on\ 127\.0\.0\.1:([0-9]+)$ ]]; then
+    port=${BASH_REMATCH[1]}
+    break
+  fi
+  kill -0 "$watcher" 2>/dev/null || break
+  sleep 0.02
 done
 if [ -z "$port" ]; then
   echo "the stand-in merchant service did not start:" >&2
@@ -72,6 +133,8 @@ cp -r app/Resources "$work/Resources"
 sed -i "s#http://127\.0\.0\.1:18080/#http://127.0.0.1:${port}/#g" "$work/Resources/setting.plist"
 echo "stand-in merchant service on 127.0.0.1:${port} (operator demo / demo123); type 'help' for commands" >&2
 # The application's log goes to a file, never between the screens (the application names it).
-# It runs in the caller's folder, so that the paths a person gives are theirs.
+# It runs in the caller's folder, so that the paths a person gives are theirs. Ctrl-C and Ctrl-\
+# at its prompt are the application's: this script only cleans up once it has ended.
 cd "$caller"
-"$root/build/app/qvmerchant" --resources "$work/Resources" --log "$root/build/qvmerchant.log" "$@"
+trap : INT QUIT
+"$build/app/qvmerchant" --resources "$work/Resources" --log "$build/qvmerchant.log" "$@"

@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a normal build, then an AddressSanitizer +
-# UndefinedBehaviorSanitizer build. Any failure or sanitizer report fails the run.
+# Builds and runs every test twice: a normal build, then a clang AddressSanitizer +
+# UndefinedBehaviorSanitizer build whose fuzz targets are libFuzzer programs, which then fuzz for
+# a few seconds each. Any failure or sanitizer report fails the run.
 set -euo pipefail
 
 usage() {
   cat <<'TEXT'
 usage: scripts/test.sh [--help]
 
-Installs the Debian packages the build needs (scripts/install-deps.sh), then builds and runs
-every test twice:
-  1. a normal build in build/ (unit tests, scenarios, benchmarks' build), then ctest;
-  2. an AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/, then ctest;
-  both replay every fuzz target's corpus (tests/fuzz/corpus/<name>/) as a test;
-  3. where clang is installed, a short libFuzzer run of each fuzz target (scripts/fuzz.sh, in
-     build-fuzz/): QV_FUZZ_SECONDS each (default 15; 0 skips it).
-Any failing test or sanitizer report fails the run. The compiler cache (ccache) is used when
-installed; CCACHE_DISABLE=1 turns it off. With CI=true, warnings are errors.
+Installs the Debian packages the build and the tests need (scripts/install-deps.sh --tests:
+clang and its fuzzer runtime among them), then:
+  1. builds the normal build in build/ (the same configuration scripts/run.sh uses, so neither
+     rebuilds what the other built: application, stand-in service, tests, benchmarks) and runs
+     its tests (ctest);
+  2. builds the sanitizer build in build-asan/ (clang, AddressSanitizer + UndefinedBehavior-
+     Sanitizer, leak detection on, any report fatal) and runs the same tests there;
+  both run each fuzz target over its corpus (tests/fuzz/corpus/<name>/) as the test
+  fuzz_replay_<name>: a plain program in build/, a libFuzzer program in build-asan/;
+  3. fuzzes each target with build-asan/'s libFuzzer programs (scripts/fuzz.sh, nothing is built
+     again) for QV_FUZZ_SECONDS each (default 15; 0 skips it).
+Any failing test, sanitizer report or fuzzer finding fails the run.
+
+Environment:
+  QV_JOBS=N          compile jobs and test processes at once (default: the machine's cores)
+  QV_FUZZ_SECONDS=S  seconds of fuzzing per target (default 15, 0: none)
+  CI=true            warnings are errors
+  CCACHE_DISABLE=1   no compiler cache (it is used when ccache is installed)
 
 Options:
   -h, --help   print this and run nothing
@@ -27,38 +37,24 @@ case "${1:-}" in
   *) echo "unknown option $1" >&2; usage >&2; exit 2 ;;
 esac
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-jobs=$(nproc)
-werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
-
-# The compiler cache makes a run after a small change quick (CCACHE_DISABLE=1 turns it off, as for
-# measuring what a clean build costs).
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
-fi
+scripts/install-deps.sh --tests
+. scripts/build-settings.sh
 
 run_build() {
-  local dir=$1; shift
-  # Line tables only: enough for sanitizer reports and failures, and much quicker to build.
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DQV_WERROR=$werror \
-    "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs")
+  local dir=$1 kind=$2
+  qv_configure "$dir" "$kind"
+  cmake --build "$dir" -j "$QV_JOBS"
+  (cd "$dir" && ctest --output-on-failure -j "$QV_JOBS")
 }
 
 echo "== normal build"
-run_build build
+run_build build normal
 echo "== sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_build build-asan -DQV_SANITIZE=ON -DQV_BENCH=OFF
+run_build build-asan sanitize
 
-# Where clang is at hand, each fuzz target also gets a short fuzzing run on top of its corpus replay
-# (QV_FUZZ_SECONDS each, 0 to skip).
-if command -v clang++ >/dev/null && [ "${QV_FUZZ_SECONDS:-15}" != 0 ]; then
+if [ "${QV_FUZZ_SECONDS:-15}" != 0 ]; then
   echo "== fuzzing"
   unset ASAN_OPTIONS UBSAN_OPTIONS
   scripts/fuzz.sh "${QV_FUZZ_SECONDS:-15}"

@@ -16,6 +16,7 @@
 #include "ui/UIWindow.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -494,6 +495,12 @@ bool Device::writeStats(const std::string& path) const
     const auto stats = RunLoop::main().stats();
     std::ofstream out(path);
     out << "tasks " << stats.taskCount << "\nlongest_task_ms " << stats.longestTaskSeconds * 1000.0 << "\n";
+    // The process's own resident high-water mark: what a parent learns of a child it waited for
+    // also counts the parent's pages the child started with.
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            out << "peak_rss_kb " << std::strtol(line.c_str() + 6, nullptr, 10) << "\n";
     out.flush();
     if (!out)
         personErrors() << "cannot write the figures to " << path << std::endl;
