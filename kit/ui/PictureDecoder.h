@@ -21,8 +21,9 @@
 inline constexpr int kMaxPictureSide = 8192;
 // A picture file is read only up to this many bytes; a larger one is refused unread.
 inline constexpr std::size_t kMaxPictureFileBytes = 32u << 20;
-// The pixels a decoded picture may take (16 MiB as RGBA): twice a phone screen's.
-inline constexpr std::size_t kDefaultMaxPicturePixels = 2048u * 2048u;
+// The pixels a decoded picture may take (4 MiB as RGBA): about a phone screen's, so that a detail
+// of forty products, each picture held by its view, stays within a few hundred MB.
+inline constexpr std::size_t kDefaultMaxPicturePixels = 1024u * 1024u;
 
 // The bound in pixels of a decoded picture; tests set a small one. Any thread.
 std::size_t maxPicturePixels();
