@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcurl4-openssl-dev libssl-dev uuid-dev
   libplist-dev libcpp-httplib-dev libsqlite3-dev libicu-dev libzbar-dev libqrencode-dev libedit-dev
-  libpng-dev libturbojpeg0-dev libgif-dev
+  libpng-dev libturbojpeg0-dev libgif-dev libjpeg-dev zlib1g-dev
 )
 case "${1:-}" in
   --tests) packages+=(clang libclang-rt-dev python3) ;;
