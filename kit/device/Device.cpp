@@ -4,6 +4,7 @@
 #include "device/SystemEvents.h"
 #include "device/WebPageLoader.h"
 #include "device/FileDescriptorStream.h"
+#include "device/LineReading.h"
 #include "device/commands/Commands.h"
 #include "foundation/NSBundle.h"
 #include "foundation/NSPathUtilities.h"
@@ -338,8 +339,15 @@ Device::Result Device::execute(const std::string& rawLine)
 int Device::runScript(std::istream& in, std::ostream& out, std::ostream& errors)
 {
     int number = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line;;) {
+        const auto outcome = LineReading::readLine(in, line);
+        if (outcome == LineReading::Outcome::End)
+            break;
         ++number;
+        if (outcome == LineReading::Outcome::TooLong) {
+            errors << "line " << number << ": " << LineReading::tooLongMessage() << std::endl;
+            return 2;
+        }
         Result result = execute(line);
         if (!result.ok) {
             // Where it failed: the screen as it was, then the line and why.

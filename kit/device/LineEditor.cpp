@@ -4,11 +4,15 @@
 
 #include "device/LineEditor.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <editline/readline.h>
@@ -24,6 +28,74 @@ bool s_started = false;
 std::vector<std::string> s_matches;
 std::string s_lastAdded;
 bool s_lineEnded = false;
+// Keys typed ahead, handed to the library before any it reads itself.
+std::string s_pending;
+std::size_t s_pendingAt = 0;
+// A line grew past the longest taken: what follows up to its end is dropped.
+bool s_dropping = false;
+
+// The emacs key that kills the whole line (the library offers no call that empties a line).
+constexpr char kKillLine = '\x15';
+
+int nextByte(FILE* stream)
+{
+    if (s_pendingAt < s_pending.size())
+        return static_cast<unsigned char>(s_pending[s_pendingAt++]);
+    s_pending.clear();
+    s_pendingAt = 0;
+    unsigned char byte = 0;
+    while (true) {
+        ssize_t count = ::read(fileno(stream), &byte, 1);
+        if (count == 1)
+            return byte;
+        if (count < 0 && errno == EINTR)
+            continue;
+        return EOF;
+    }
+}
+
+// The library takes what this returns as one whole character: a UTF-8 sequence is read whole
+// and handed over as its code point (a malformed one as its bytes, one at a time).
+int nextKey(FILE* stream)
+{
+    const int first = nextByte(stream);
+    if (first == EOF || first < 0xC2 || first > 0xF4)
+        return first;
+    const int more = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1;
+    int codePoint = first & (0x3F >> more);
+    for (int i = 0; i < more; ++i) {
+        const int next = nextByte(stream);
+        if (next == EOF)
+            return EOF;
+        if ((next & 0xC0) != 0x80)
+            return 0xFFFD;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    return codePoint;
+}
+
+// The history goes to a file of its own beside the old one, made afresh (never through a link
+// planted there) and readable by the person only, that then takes the old one's place.
+void writeHistoryFile()
+{
+    const std::string& path = s_setup.historyFile;
+    if (path.empty())
+        return;
+    const std::string temporary = path + ".new-" + std::to_string(::getpid());
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    ::close(fd);
+    if (write_history(temporary.c_str()) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0)
+        ::unlink(temporary.c_str());
+}
+
+void killLine()
+{
+    s_pending.insert(s_pendingAt, 1, kKillLine);
+    rl_callback_read_char();
+}
 
 void lineDone(char* line)
 {
@@ -32,16 +104,42 @@ void lineDone(char* line)
     if (line) {
         text = line;
         std::free(line);
+    }
+    if (s_dropping) {
+        // The end of a line refused as too long: nothing of it runs.
+        s_dropping = false;
+        return;
+    }
+    if (text && !text->empty()) {
         // Kept in the order typed, once per run of the same line.
-        if (!text->empty() && *text != s_lastAdded) {
-            add_history(text->c_str());
-            s_lastAdded = *text;
-            if (!s_setup.historyFile.empty())
-                write_history(s_setup.historyFile.c_str());
+        auto entry = s_setup.historyEntry ? s_setup.historyEntry(*text) : text;
+        if (entry && *entry != s_lastAdded) {
+            add_history(entry->c_str());
+            s_lastAdded = *entry;
+            writeHistoryFile();
         }
     }
     if (s_setup.onLine)
         s_setup.onLine(text);
+}
+
+// One key (or the few of one character) through the library; a line past the longest taken is
+// refused and emptied.
+void takeKey()
+{
+    s_lineEnded = false;
+    rl_callback_read_char();
+    if (!s_lineEnded && s_started && static_cast<std::size_t>(rl_end) > s_setup.longestLine) {
+        if (!s_dropping) {
+            std::fputs(("\r\n! " + s_setup.tooLongMessage + "\r\n").c_str(), s_out);
+            s_dropping = true;
+        }
+        killLine();
+    }
+    // The library leaves the terminal as it was for the command (echoing whole lines) until the
+    // next key; the prompt and the editing mode come back at once instead.
+    if (s_lineEnded && s_started && (!s_setup.wantsMore || s_setup.wantsMore()))
+        rl_callback_handler_install(s_setup.prompt.c_str(), lineDone);
 }
 
 char* nextMatch(const char* text, int state)
@@ -87,6 +185,10 @@ void start(Setup setup)
     rl_instream = s_in;
     rl_outstream = s_out;
     rl_readline_name = "qvmerchant";
+    rl_getc_function = nextKey;
+    s_pending.clear();
+    s_pendingAt = 0;
+    s_dropping = false;
     rl_initialize();
     using_history();
     stifle_history(1000);
@@ -102,12 +204,21 @@ void readKey()
 {
     if (!s_started)
         return;
-    s_lineEnded = false;
-    rl_callback_read_char();
-    // The library leaves the terminal as it was for the command (echoing whole lines) until the
-    // next key; the prompt and the editing mode come back at once instead.
-    if (s_lineEnded && s_started && (!s_setup.wantsMore || s_setup.wantsMore()))
-        rl_callback_handler_install(s_setup.prompt.c_str(), lineDone);
+    // Keys typed ahead may have taken what woke the reader: never wait here for another.
+    pollfd ready { fileno(s_in), POLLIN, 0 };
+    if (s_pendingAt >= s_pending.size() && ::poll(&ready, 1, 0) <= 0)
+        return;
+    takeKey();
+}
+
+void typeAhead(const std::string& keys)
+{
+    if (!s_started || keys.empty())
+        return;
+    s_pending += keys;
+    // A line these keys end runs a command here, which may end the editor.
+    while (s_started && s_pendingAt < s_pending.size())
+        takeKey();
 }
 
 void hide()
@@ -131,9 +242,8 @@ void discardLine()
     if (!s_started)
         return;
     std::fputs("^C\n", s_out);
-    // The library replaces a line only with some text: one space, then taken away.
-    rl_replace_line(" ", 0);
-    rl_delete_text(0, 1);
+    s_dropping = false;
+    killLine();
     rl_forced_update_display();
     std::fflush(s_out);
 }
@@ -144,8 +254,7 @@ void stop()
         return;
     s_started = false;
     rl_callback_handler_remove();
-    if (!s_setup.historyFile.empty())
-        write_history(s_setup.historyFile.c_str());
+    writeHistoryFile();
     rl_instream = stdin;
     rl_outstream = stdout;
     std::fclose(s_in);

@@ -1,0 +1,205 @@
+// The device under a person's hands at a terminal (a pseudo-terminal): keys typed while a command
+// runs, Ctrl-C, long lines, completion and the prompt's history file.
+
+#include "KitTest.h"
+#include "PseudoTerminal.h"
+
+#include "device/Device.h"
+#include "foundation/NSPathUtilities.h"
+#include "foundation/RunLoop.h"
+#include "ui/UIButton.h"
+#include "ui/UILabel.h"
+#include "ui/UITextField.h"
+#include "ui/UIViewController.h"
+#include "ui/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include <sys/ioctl.h>
+
+namespace {
+
+// A command that holds the main thread until the test lets it go (bounded), as a long request
+// or a wait would: what the person types meanwhile is typed ahead.
+class Holder {
+public:
+    void hold()
+    {
+        std::unique_lock lock(m_mutex);
+        m_holding = true;
+        m_released = false;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_released; });
+        m_holding = false;
+    }
+    bool waitHolding()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_holding; });
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_holding { false };
+    bool m_released { false };
+};
+
+Holder& holder()
+{
+    static Holder shared;
+    return shared;
+}
+
+struct TerminalTest : KitTest {
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        std::filesystem::remove(historyPath());
+        window = UIWindow::initWithFrame(CGRectMake(0, 0, 320, 480));
+        auto controller = UIViewController::make<UIViewController>();
+        auto label = UIView::make<UILabel>(CGRectMake(0, 0, 320, 30));
+        label->setText("Hello");
+        controller->view()->addSubview(label);
+        name = UIView::make<UITextField>(CGRectMake(0, 40, 200, 30));
+        name->setAccessibilityIdentifier("ibName");
+        name->setPlaceholder("name");
+        controller->view()->addSubview(name);
+        password = UIView::make<UITextField>(CGRectMake(0, 80, 200, 30));
+        password->setAccessibilityIdentifier("ibInputPassword");
+        password->setSecureTextEntry(true);
+        controller->view()->addSubview(password);
+        window->setRootViewController(controller);
+        window->makeKeyAndVisible();
+        Device::registerCommand("hold", "hold: waits until the test lets go", Device::WhileAlertOpen::Allowed,
+            [](Device&, auto&, auto&) {
+                holder().hold();
+                return Device::Result {};
+            });
+        device = Device::make();
+    }
+
+    static std::string historyPath() { return NSHomeDirectory() + "/device-history"; }
+
+    // The lines the history file keeps, in the order typed.
+    static std::vector<std::string> history()
+    {
+        std::ifstream file(historyPath());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) {
+            if (line.rfind("_HiStOrY_", 0) == 0)
+                continue;
+            // The file writes a space as \040.
+            for (size_t at = line.find("\\040"); at != std::string::npos; at = line.find("\\040"))
+                line.replace(at, 4, " ");
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // Runs the device at the terminal while `person` types; `person` returns what went wrong, if
+    // anything, and types `quit` at the end whatever happened.
+    void atTerminal(const std::function<std::string(Terminal&)>& person)
+    {
+        std::string failure;
+        std::thread typing([&] {
+            if (!terminal.waitFor("> "))
+                failure = "no prompt";
+            else
+                failure = person(terminal);
+            holder().release();
+            terminal.type("\x15quit\r");
+        });
+        EXPECT_EQ(device->runAtTerminal(terminal.deviceSide(), terminal.deviceSide()), 0);
+        typing.join();
+        EXPECT_EQ(failure, "") << terminal.seen();
+    }
+
+    // Waits until the device has read every key typed so far.
+    bool keysTaken()
+    {
+        for (int tries = 0; tries < 200; ++tries) {
+            int unread = 0;
+            if (::ioctl(terminal.deviceSide(), FIONREAD, &unread) == 0 && unread == 0)
+                return true;
+            terminal.waitFor("\x01never shown", terminal.seen().size()) ;
+        }
+        return false;
+    }
+
+    Terminal terminal;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UITextField> name;
+    std::shared_ptr<UITextField> password;
+    std::shared_ptr<Device> device;
+};
+
+// "step": keys to type, then what must show after them.
+std::string steps(Terminal& terminal, const std::vector<std::pair<std::string, std::string>>& list)
+{
+    for (auto& [keys, shown] : list) {
+        const size_t from = terminal.seen().size();
+        terminal.type(keys);
+        if (!terminal.waitFor(shown, from))
+            return "no '" + shown + "' after typing '" + keys + "'";
+    }
+    return {};
+}
+
+TEST_F(TerminalTest, CtrlCAtThePromptLeavesAnEmptyLine)
+{
+    atTerminal([&](Terminal& t) {
+        for (const char* halfTyped : { "abc", "" }) {
+            t.type(halfTyped);
+            if (!t.waitFor(std::string("> ") + halfTyped))
+                return std::string("no ") + halfTyped;
+            const size_t from = t.seen().size();
+            ::kill(::getpid(), SIGINT);
+            if (!t.waitFor("^C", from) || !t.waitFor("> ", t.seen().find("^C", from)))
+                return std::string("no fresh prompt after Ctrl-C");
+            auto failure = steps(t, { { "show\r", "[ibName: " } });
+            if (!failure.empty())
+                return failure;
+        }
+        return std::string();
+    });
+    EXPECT_EQ(terminal.seen().find(">  "), std::string::npos) << terminal.seen();
+    EXPECT_EQ(terminal.seen().find("unknown command"), std::string::npos) << terminal.seen();
+    EXPECT_EQ(history(), (std::vector<std::string> { "show", "quit" }));
+}
+
+TEST_F(TerminalTest, KeysTypedWhileACommandRunsShowAtTheNextPrompt)
+{
+    atTerminal([&](Terminal& t) {
+        // A whole line and half of the next, typed at once after `hold`, while it runs.
+        t.type("hold\rtype ibName Ann\rtype ibName Le");
+        if (!holder().waitHolding())
+            return std::string("hold did not start");
+        if (!keysTaken())
+            return std::string("the keys were not read");
+        holder().release();
+        auto failure = steps(t, { { "", "> type ibName Le" }, { "e\r", "[ibName: AnnLee]" } });
+        return failure;
+    });
+    EXPECT_EQ(name->text(), "AnnLee");
+    EXPECT_EQ(history(), (std::vector<std::string> { "hold", "type ibName Ann", "type ibName Lee", "quit" }));
+}
+
+}
