@@ -292,7 +292,7 @@ public:
             m_keys += key;
             if (lineEnd) {
                 m_lineStart = m_keys.size();
-            } else if (m_keys.size() - m_lineStart > LineReading::kLongestLine) {
+            } else if (m_keys.size() - m_lineStart > LineReading::kLongestTypedLine) {
                 m_keys.resize(m_lineStart);
                 m_dropping = true;
                 dropped = true;
@@ -470,8 +470,8 @@ int Device::runAtTerminal(int inputFd, int outputFd)
     };
     setup.completions = [this](bool first, const std::string& line) { return completionsFor(first, line); };
     setup.wantsMore = [&] { return !m_quit && !inputEnded; };
-    setup.longestLine = LineReading::kLongestLine;
-    setup.tooLongMessage = LineReading::tooLongMessage();
+    setup.longestLine = LineReading::kLongestTypedLine;
+    setup.tooLongMessage = LineReading::tooLongMessage(LineReading::kLongestTypedLine);
     setup.historyEntry = [this](const std::string& line) -> std::optional<std::string> { return historyEntryFor(*this, line); };
 
     // Keys typed while a command ran go to the prompt after it, as typed. (What the reader posts
@@ -540,7 +540,7 @@ int Device::runAtTerminal(int inputFd, int outputFd)
                 if (typedAhead.append(bytes, static_cast<size_t>(count))) {
                     loop.post([&, promptOpen] {
                         if (*promptOpen)
-                            session.say(LineReading::tooLongMessage());
+                            session.say(LineReading::tooLongMessage(LineReading::kLongestTypedLine));
                     });
                 }
                 // The command may have ended meanwhile: then nothing else would hand them on.

@@ -202,4 +202,113 @@ TEST_F(TerminalTest, KeysTypedWhileACommandRunsShowAtTheNextPrompt)
     EXPECT_EQ(history(), (std::vector<std::string> { "hold", "type ibName Ann", "type ibName Lee", "quit" }));
 }
 
+
+TEST_F(TerminalTest, ALineTypedIntoASecureFieldIsKeptMasked)
+{
+    atTerminal([&](Terminal& t) { return steps(t, { { "type ibInputPassword demo123\r", "[ibInputPassword: " }, { "type ibName Ann\r", "[ibName: Ann]" } }); });
+    EXPECT_EQ(password->text(), "demo123");
+    EXPECT_EQ(history(), (std::vector<std::string> { "type ibInputPassword \u2022\u2022\u2022\u2022", "type ibName Ann", "quit" }));
+    std::ifstream file(historyPath());
+    std::stringstream kept;
+    kept << file.rdbuf();
+    EXPECT_EQ(kept.str().find("demo123"), std::string::npos) << kept.str();
+}
+
+TEST_F(TerminalTest, TheHistoryFileReplacesALinkPlantedThereAndNeverWritesThroughIt)
+{
+    const std::string target = NSHomeDirectory() + "/someone-elses-file";
+    std::ofstream(target) << "kept as it was\n";
+    std::filesystem::permissions(target, std::filesystem::perms(0644));
+    std::filesystem::create_symlink(target, historyPath());
+    atTerminal([&](Terminal& t) { return steps(t, { { "show\r", "[ibName: " } }); });
+    std::ifstream file(target);
+    std::stringstream left;
+    left << file.rdbuf();
+    EXPECT_EQ(left.str(), "kept as it was\n");
+    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0644));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(historyPath())));
+    EXPECT_EQ(std::filesystem::status(historyPath()).permissions(), std::filesystem::perms(0600));
+    EXPECT_EQ(history(), (std::vector<std::string> { "show", "quit" }));
+    std::filesystem::remove(target);
+}
+
+TEST_F(TerminalTest, AnOverlongLineAtTheTerminalIsRefusedAndTheRestOfItDropped)
+{
+    atTerminal([&](Terminal& t) {
+        // Typed while a command runs, and at the prompt.
+        for (bool ahead : { true, false }) {
+            const size_t from = t.seen().size();
+            t.type((ahead ? "hold\r" : "") + std::string("type ibName ") + std::string(4200, 'a') + "b\r");
+            if (ahead && !holder().waitHolding())
+                return std::string("hold did not start");
+            if (ahead && !keysTaken())
+                return std::string("the keys were not read");
+            holder().release();
+            if (!t.waitFor("the line is longer than 4096 bytes (4 KiB), the longest the device takes: it is not run", from))
+                return std::string("no refusal");
+        }
+        return steps(t, { { "type ibName Ann\r", "[ibName: Ann]" } });
+    });
+    EXPECT_EQ(name->text(), "Ann");
+    EXPECT_EQ(history(), (std::vector<std::string> { "hold", "type ibName Ann", "quit" }));
+}
+
+TEST_F(TerminalTest, AnOverlongLineFromAScriptEndsItAndFromStandardInputIsSkipped)
+{
+    const std::string overlong(70 * 1024, 'x');
+    const std::string message = "the line is longer than 65536 bytes (64 KiB), the longest the device takes: it is not run";
+    for (const std::string& script : { overlong, "show\n" + overlong + "\nshow\n" }) {
+        std::istringstream in(script);
+        std::ostringstream out, errors;
+        EXPECT_EQ(device->runScript(in, out, errors), 2);
+        EXPECT_EQ(errors.str(), "line " + std::string(script == overlong ? "1" : "2") + ": " + message + "\n");
+    }
+    // A script that never ends its line ends at once.
+    std::ifstream zeros("/dev/zero");
+    std::ostringstream out, errors;
+    EXPECT_EQ(device->runScript(zeros, out, errors), 2);
+    EXPECT_EQ(errors.str(), "line 1: " + message + "\n");
+    // At the keyboard the line is refused and the next one runs.
+    std::istringstream typed("type ibName " + overlong + "\ntype ibName Ann\nquit\n");
+    std::ostringstream screen;
+    EXPECT_EQ(device->runInteractive(typed, screen), 0);
+    EXPECT_NE(screen.str().find("! " + message + "\n"), std::string::npos) << screen.str().substr(0, 400);
+    EXPECT_EQ(name->text(), "Ann");
+}
+
+TEST(TypingState, EachChangeKeepsTheTextWellFormedAndCountsUtf16Units)
+{
+    struct Case {
+        std::string start;
+        std::vector<std::string> typed; // "<" deletes backward, "~x" composes x, "." commits
+        std::string text;
+        size_t units;
+    };
+    for (const auto& c : std::vector<Case> {
+             { "", { "a", "汉", "\xF0\x9F\x98\x80" }, "a汉\xF0\x9F\x98\x80", 4 },
+             { "ab\xF0\x9F\x98\x80", { "<" }, "ab", 2 },
+             { "\xff" "a", { "b" }, "\xEF\xBF\xBD" "ab", 3 },
+             { "\xff", { "<" }, "", 0 },
+             { "x", { "~ni", "~你", "<", "<", "<" }, "", 0 },
+             { "x", { "~ni", "~你", "." , "<" }, "x", 1 },
+             { "x", { "~\xF0\x9F\x98\x80", "<", "y" }, "xy", 2 },
+         }) {
+        auto field = UIView::make<UITextField>();
+        field->setText(c.start);
+        for (auto& step : c.typed) {
+            if (step == "<")
+                field->deleteBackward();
+            else if (step == ".")
+                field->unmarkText();
+            else if (step[0] == '~')
+                field->setMarkedText(step.substr(1));
+            else
+                field->insertText(step);
+        }
+        EXPECT_EQ(field->text(), c.text) << c.start << " then " << c.typed.size() << " steps";
+        EXPECT_TRUE(field->positionFromPosition(UITextPosition { 0 }, static_cast<long>(c.units))) << c.text;
+        EXPECT_FALSE(field->positionFromPosition(UITextPosition { 0 }, static_cast<long>(c.units) + 1)) << c.text;
+    }
+}
+
 }
