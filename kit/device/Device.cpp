@@ -13,6 +13,7 @@
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIEventDelivery.h"
+#include "ui/UITextInput.h"
 #include "ui/UIWindow.h"
 
 #include <cmath>
@@ -254,6 +255,9 @@ std::shared_ptr<UIView> Device::findView(const std::string& target) const
 {
     if (target.empty())
         return nullptr;
+    // Completion offers a text with spaces in quotes.
+    if (target.size() > 2 && target.front() == '"' && target.back() == '"')
+        return findView(target.substr(1, target.size() - 2));
     auto views = ScreenRenderer::visibleViews(keyWindow());
     for (auto& view : views) {
         if (view->accessibilityIdentifier() == target)
@@ -290,16 +294,32 @@ std::optional<std::vector<std::string>> Device::completionsFor(bool first, const
     if (first)
         return commandNames();
     auto words = splitWords(line);
-    // Files for the commands that read one.
-    static const std::vector<std::string> takeFiles { "scan", "push" };
-    if (!words.empty() && std::find(takeFiles.begin(), takeFiles.end(), words[0]) != takeFiles.end())
+    const std::string command = words.empty() ? "" : words[0];
+    // The word after the command: push's state, then a file; scan's file.
+    if (command == "push" && words.size() == 1)
+        return std::vector<std::string> { "active", "inactive", "background" };
+    if ((command == "push" && words.size() == 2) || (command == "scan" && words.size() == 1))
         return std::nullopt;
-    // What the screen shows: outlet names and the texts of views, one word each.
+    // Typing reaches text fields, a tap controls and texts; what the screen shows, a text with
+    // spaces in quotes.
+    static const std::vector<std::string> typing { "type", "paste", "compose", "clear", "commit" };
+    const bool types = std::find(typing.begin(), typing.end(), command) != typing.end();
+    if (types && words.size() > 1)
+        return std::vector<std::string> {};
     std::vector<std::string> targets;
     for (auto& view : ScreenRenderer::visibleViews(keyWindow())) {
-        for (const std::string& word : { view->accessibilityIdentifier(), view->visibleText() }) {
-            if (!word.empty() && word.find_first_of(" \t\n") == std::string::npos
-                && std::find(targets.begin(), targets.end(), word) == targets.end())
+        const bool field = dynamic_cast<const UITextInput*>(view.get()) != nullptr;
+        if ((types && !field) || (command == "tap" && field))
+            continue;
+        std::vector<std::string> names { view->accessibilityIdentifier() };
+        if (!types)
+            names.push_back(view->visibleText());
+        for (std::string word : names) {
+            if (word.empty() || word.find('\n') != std::string::npos)
+                continue;
+            if (word.find_first_of(" \t") != std::string::npos)
+                word = "\"" + word + "\"";
+            if (std::find(targets.begin(), targets.end(), word) == targets.end())
                 targets.push_back(word);
         }
     }

@@ -12,13 +12,13 @@ namespace LineReading {
 // The longest line the device takes, in bytes, without its line end.
 constexpr std::size_t kLongestLine = 64 * 1024;
 // At a terminal, where the line editor holds the line: the editing library writes past its own
-// memory at lines of some 6,000 characters, so a typed line stops well before.
-constexpr std::size_t kLongestTypedLine = 4 * 1024;
+// memory at lines of some 6,000 characters, and while a command runs the terminal itself cuts a
+// line at 4,095; a typed line stops below both.
+constexpr std::size_t kLongestTypedLine = 4000;
 
 inline std::string tooLongMessage(std::size_t longest = kLongestLine)
 {
-    return "the line is longer than " + std::to_string(longest) + " bytes (" + std::to_string(longest / 1024)
-        + " KiB), the longest the device takes: it is not run";
+    return "the line is longer than " + std::to_string(longest) + " bytes, the longest the device takes: it is not run";
 }
 
 enum class Outcome { Line, TooLong, End };

@@ -78,6 +78,11 @@ struct TerminalTest : KitTest {
         auto label = UIView::make<UILabel>(CGRectMake(0, 0, 320, 30));
         label->setText("Hello");
         controller->view()->addSubview(label);
+        for (const char* text : { "待发货订单", "Order list" }) {
+            auto caption = UIView::make<UILabel>(CGRectMake(0, 120, 320, 30));
+            caption->setText(text);
+            controller->view()->addSubview(caption);
+        }
         name = UIView::make<UITextField>(CGRectMake(0, 40, 200, 30));
         name->setAccessibilityIdentifier("ibName");
         name->setPlaceholder("name");
@@ -244,7 +249,7 @@ TEST_F(TerminalTest, AnOverlongLineAtTheTerminalIsRefusedAndTheRestOfItDropped)
             if (ahead && !keysTaken())
                 return std::string("the keys were not read");
             holder().release();
-            if (!t.waitFor("the line is longer than 4096 bytes (4 KiB), the longest the device takes: it is not run", from))
+            if (!t.waitFor("the line is longer than 4000 bytes, the longest the device takes: it is not run", from))
                 return std::string("no refusal");
         }
         return steps(t, { { "type ibName Ann\r", "[ibName: Ann]" } });
@@ -256,7 +261,7 @@ TEST_F(TerminalTest, AnOverlongLineAtTheTerminalIsRefusedAndTheRestOfItDropped)
 TEST_F(TerminalTest, AnOverlongLineFromAScriptEndsItAndFromStandardInputIsSkipped)
 {
     const std::string overlong(70 * 1024, 'x');
-    const std::string message = "the line is longer than 65536 bytes (64 KiB), the longest the device takes: it is not run";
+    const std::string message = "the line is longer than 65536 bytes, the longest the device takes: it is not run";
     for (const std::string& script : { overlong, "show\n" + overlong + "\nshow\n" }) {
         std::istringstream in(script);
         std::ostringstream out, errors;
@@ -309,6 +314,32 @@ TEST(TypingState, EachChangeKeepsTheTextWellFormedAndCountsUtf16Units)
         EXPECT_TRUE(field->positionFromPosition(UITextPosition { 0 }, static_cast<long>(c.units))) << c.text;
         EXPECT_FALSE(field->positionFromPosition(UITextPosition { 0 }, static_cast<long>(c.units) + 1)) << c.text;
     }
+}
+
+
+TEST_F(TerminalTest, TabCompletesWhatEachCommandTakes)
+{
+    const std::string folder = NSHomeDirectory() + "/pictures";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/code.png") << "not a picture";
+    atTerminal([&](Terminal& t) {
+        return steps(t, {
+            // A folder completes with '/', and the file inside it after. (The editor draws only
+            // what a completion adds.)
+            { "scan " + NSHomeDirectory() + "/pict\t", "ures/" },
+            { "co\t", "de.png " },
+            { "\x15push ac\t", "tive " },
+            { "\x15type ibN\t", "ame " },
+            { "\x15tap Or\t", "Order list\" " },
+            // The list of a tap's targets: columns as wide as the widest shown, a Chinese
+            // character taking two.
+            { "\x15tap \t", "\"Order list\"\r" },
+            { "\x15tap \"Order list\"\r", "> " },
+        });
+    });
+    EXPECT_NE(terminal.seen().find("Hello         待发货订单    \"Order list\""), std::string::npos) << terminal.seen();
+    EXPECT_EQ(terminal.seen().find("tap ibName"), std::string::npos) << terminal.seen();
+    std::filesystem::remove_all(folder);
 }
 
 }
