@@ -12,9 +12,9 @@ namespace LineReading {
 // The longest line the device takes, in bytes, without its line end.
 constexpr std::size_t kLongestLine = 64 * 1024;
 // At a terminal, where the line editor holds the line: the editing library writes past its own
-// memory at lines of some 6,000 characters, and while a command runs the terminal itself cuts a
-// line at 4,095; a typed line stops below both.
-constexpr std::size_t kLongestTypedLine = 4000;
+// memory once a line outgrows the buffer it starts with (1,024 characters), so a typed line stops
+// before that.
+constexpr std::size_t kLongestTypedLine = 1000;
 
 inline std::string tooLongMessage(std::size_t longest = kLongestLine)
 {

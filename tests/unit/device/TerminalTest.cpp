@@ -243,13 +243,13 @@ TEST_F(TerminalTest, AnOverlongLineAtTheTerminalIsRefusedAndTheRestOfItDropped)
         // Typed while a command runs, and at the prompt.
         for (bool ahead : { true, false }) {
             const size_t from = t.seen().size();
-            t.type((ahead ? "hold\r" : "") + std::string("type ibName ") + std::string(4200, 'a') + "b\r");
+            t.type((ahead ? "hold\r" : "") + std::string("type ibName ") + std::string(1200, 'a') + "b\r");
             if (ahead && !holder().waitHolding())
                 return std::string("hold did not start");
             if (ahead && !keysTaken())
                 return std::string("the keys were not read");
             holder().release();
-            if (!t.waitFor("the line is longer than 4000 bytes, the longest the device takes: it is not run", from))
+            if (!t.waitFor("the line is longer than 1000 bytes, the longest the device takes: it is not run", from))
                 return std::string("no refusal");
         }
         return steps(t, { { "type ibName Ann\r", "[ibName: Ann]" } });
