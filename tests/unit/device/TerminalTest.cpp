@@ -328,9 +328,9 @@ TEST_F(TerminalTest, TabCompletesWhatEachCommandTakes)
             // what a completion adds.)
             { "scan " + NSHomeDirectory() + "/pict\t", "ures/" },
             { "co\t", "de.png " },
-            { "\x15push ac\t", "tive " },
-            { "\x15type ibN\t", "ame " },
-            { "\x15tap Or\t", "Order list\" " },
+            { "\x15push ac\t", "tive" },
+            { "\x15type ibN\t", "ame" },
+            { "\x15tap Or\t", "Order list\"" },
             // The list of a tap's targets: columns as wide as the widest shown, a Chinese
             // character taking two.
             { "\x15tap \t", "\"Order list\"\r" },
