@@ -4,6 +4,7 @@
 #include "device/SystemEvents.h"
 #include "device/WebPageLoader.h"
 #include "device/FileDescriptorStream.h"
+#include "device/LineReading.h"
 #include "device/commands/Commands.h"
 #include "foundation/NSBundle.h"
 #include "foundation/NSPathUtilities.h"
@@ -13,6 +14,7 @@
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIEventDelivery.h"
+#include "ui/UITextInput.h"
 #include "ui/UIWindow.h"
 
 #include <cmath>
@@ -349,6 +351,9 @@ std::shared_ptr<UIView> Device::findView(const std::string& target) const
 {
     if (target.empty())
         return nullptr;
+    // Completion offers a text with spaces in quotes.
+    if (target.size() > 2 && target.front() == '"' && target.back() == '"')
+        return findView(target.substr(1, target.size() - 2));
     auto views = ScreenRenderer::visibleViews(keyWindow());
     for (auto& view : views) {
         if (view->accessibilityIdentifier() == target)
@@ -388,16 +393,32 @@ std::optional<std::vector<std::string>> Device::completionsFor(bool first, const
     if (first)
         return commandNames();
     auto words = splitWords(line);
-    // Files for the commands that read one.
-    static const std::vector<std::string> takeFiles { "scan", "push" };
-    if (!words.empty() && std::find(takeFiles.begin(), takeFiles.end(), words[0]) != takeFiles.end())
+    const std::string command = words.empty() ? "" : words[0];
+    // The word after the command: push's state, then a file; scan's file.
+    if (command == "push" && words.size() == 1)
+        return std::vector<std::string> { "active", "inactive", "background" };
+    if ((command == "push" && words.size() == 2) || (command == "scan" && words.size() == 1))
         return std::nullopt;
-    // What the screen shows: outlet names and the texts of views, one word each.
+    // Typing reaches text fields, a tap controls and texts; what the screen shows, a text with
+    // spaces in quotes.
+    static const std::vector<std::string> typing { "type", "paste", "compose", "clear", "commit" };
+    const bool types = std::find(typing.begin(), typing.end(), command) != typing.end();
+    if (types && words.size() > 1)
+        return std::vector<std::string> {};
     std::vector<std::string> targets;
     for (auto& view : ScreenRenderer::visibleViews(keyWindow())) {
-        for (const std::string& word : { view->accessibilityIdentifier(), view->visibleText() }) {
-            if (!word.empty() && word.find_first_of(" \t\n") == std::string::npos
-                && std::find(targets.begin(), targets.end(), word) == targets.end())
+        const bool field = dynamic_cast<const UITextInput*>(view.get()) != nullptr;
+        if ((types && !field) || (command == "tap" && field))
+            continue;
+        std::vector<std::string> names { view->accessibilityIdentifier() };
+        if (!types)
+            names.push_back(view->visibleText());
+        for (std::string word : names) {
+            if (word.empty() || word.find('\n') != std::string::npos)
+                continue;
+            if (word.find_first_of(" \t") != std::string::npos)
+                word = "\"" + word + "\"";
+            if (std::find(targets.begin(), targets.end(), word) == targets.end())
                 targets.push_back(word);
         }
     }
@@ -438,8 +459,15 @@ Device::Result Device::execute(const std::string& rawLine)
 int Device::runScript(std::istream& in, std::ostream& out, std::ostream& errors)
 {
     int number = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line;;) {
+        const auto outcome = LineReading::readLine(in, line);
+        if (outcome == LineReading::Outcome::End)
+            break;
         ++number;
+        if (outcome == LineReading::Outcome::TooLong) {
+            errors << "line " << number << ": " << LineReading::tooLongMessage() << std::endl;
+            return 2;
+        }
         Result result = execute(line);
         if (!result.ok) {
             // Where it failed: the screen as it was, then the line and why.

@@ -62,7 +62,8 @@ public:
     // Runs one command line; blank lines and lines starting with '#' do nothing.
     Result execute(const std::string& line);
     // Runs a script; on the first failing line writes "line N: <line>: <reason>" to `errors` and
-    // returns 1; returns 0 when every command applied (or `quit` came first).
+    // returns 1; a line longer than 64 KiB ends it with status 2; returns 0 when every command
+    // applied (or `quit` came first).
     int runScript(std::istream& in, std::ostream& out, std::ostream& errors);
     // The person at the keyboard: draws the screen, takes lines from `in` while the run loop goes
     // on, draws the screen again whenever it changed, and ends at `quit`, or at the end of the

@@ -2,12 +2,14 @@
 
 #include "device/FileDescriptorStream.h"
 #include "device/LineEditor.h"
+#include "device/LineReading.h"
 #include "device/ScreenRenderer.h"
 #include "device/Settling.h"
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
 #include "foundation/TextHelpers.h"
 #include "ui/UIApplication.h"
+#include "ui/UITextField.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,10 +17,10 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
-#include <deque>
 #include <future>
 #include <iostream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include <poll.h>
@@ -43,11 +45,16 @@ constexpr double kAnimationStep = 0.1;
 
 void onInterruptSignal(int)
 {
+    int wake = s_wakeFd.load();
     if (s_commandRunning.load()) {
         s_interrupted.store(true);
+        // At a terminal it also takes away the keys typed ahead of the command.
+        if (s_atTerminal.load() && wake >= 0) {
+            char key = 'c';
+            [[maybe_unused]] auto written = ::write(wake, &key, 1);
+        }
         return;
     }
-    int wake = s_wakeFd.load();
     if (s_atTerminal.load() && wake >= 0) {
         char key = 'c';
         [[maybe_unused]] auto written = ::write(wake, &key, 1);
@@ -156,24 +163,14 @@ public:
         m_prompt.afterOutput();
     }
 
-    // A line typed while a command ran: it runs once that command is over (the run loop turns
-    // inside a command, so a post alone could start it in the middle of one).
-    void handleWhenFree(const std::string& line)
-    {
-        if (s_commandRunning.load())
-            m_waiting.push_back(line);
-        else
-            handle(line);
-    }
+    void handle(const std::string& line) { handleOne(line); }
 
-    void handle(const std::string& line)
+    // A message of the device's own between screens.
+    void say(const std::string& message)
     {
-        handleOne(line);
-        while (!m_waiting.empty() && !m_device.quitRequested()) {
-            std::string next = m_waiting.front();
-            m_waiting.pop_front();
-            handleOne(next);
-        }
+        m_prompt.beforeOutput();
+        m_out << "! " << message << "\n";
+        m_prompt.afterOutput();
     }
 
 private:
@@ -273,8 +270,72 @@ private:
     Prompt& m_prompt;
     std::string m_drawn;
     std::optional<SteadyClock::time_point> m_changedSince;
-    std::deque<std::string> m_waiting;
 };
+
+// Keys the terminal gave while a command ran, for the prompt after it. A line typed ahead that
+// grows past the longest one taken is dropped up to its end.
+class TypedAhead {
+public:
+    // Returns whether a line has just been dropped as too long.
+    bool append(const char* bytes, size_t count)
+    {
+        std::lock_guard lock(m_mutex);
+        bool dropped = false;
+        for (size_t i = 0; i < count; ++i) {
+            const char key = bytes[i];
+            const bool lineEnd = key == '\r' || key == '\n';
+            if (m_dropping) {
+                m_dropping = !lineEnd;
+                continue;
+            }
+            m_keys += key;
+            if (lineEnd) {
+                m_lineStart = m_keys.size();
+            } else if (m_keys.size() - m_lineStart > LineReading::kLongestTypedLine) {
+                m_keys.resize(m_lineStart);
+                m_dropping = true;
+                dropped = true;
+            }
+        }
+        return dropped;
+    }
+    std::string take()
+    {
+        std::lock_guard lock(m_mutex);
+        std::string keys;
+        keys.swap(m_keys);
+        m_lineStart = 0;
+        return keys;
+    }
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_keys.clear();
+        m_lineStart = 0;
+        m_dropping = false;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_keys;
+    size_t m_lineStart { 0 };
+    bool m_dropping { false };
+};
+
+// How the prompt's history keeps a line: one that types into a secure field keeps its text
+// masked, as the screen shows it.
+std::string historyEntryFor(const Device& device, const std::string& line)
+{
+    std::istringstream words(line);
+    std::string command, target;
+    words >> command >> target;
+    if ((command != "type" && command != "paste" && command != "compose") || target.empty())
+        return line;
+    auto field = std::dynamic_pointer_cast<UITextField>(device.findView(target));
+    if (!field || !field->isSecureTextEntry())
+        return line;
+    return command + " " + target + " \u2022\u2022\u2022\u2022";
+}
 
 // Lets the reader thread go on once the main thread has taken the key it was handed (or has
 // begun the command that key ended). Each key handed over has its number, so that a late word
@@ -347,7 +408,15 @@ int Device::runInteractive(std::istream& in, std::ostream& out)
     // one before it is done, as a script fed through a pipe expects.)
     bool inputEnded = false;
     std::thread reader([&] {
-        for (std::string line; std::getline(in, line);) {
+        for (std::string line;;) {
+            const auto outcome = LineReading::readLine(in, line);
+            if (outcome == LineReading::Outcome::End)
+                break;
+            if (outcome == LineReading::Outcome::TooLong) {
+                loop.post([&] { session.say(LineReading::tooLongMessage()); });
+                LineReading::dropRestOfLine(in);
+                continue;
+            }
             auto handled = std::make_shared<std::promise<bool>>();
             auto quit = handled->get_future();
             loop.post([&, line, handled] {
@@ -402,13 +471,28 @@ int Device::runAtTerminal(int inputFd, int outputFd)
     };
     setup.completions = [this](bool first, const std::string& line) { return completionsFor(first, line); };
     setup.wantsMore = [&] { return !m_quit && !inputEnded; };
+    setup.longestLine = LineReading::kLongestTypedLine;
+    setup.tooLongMessage = LineReading::tooLongMessage(LineReading::kLongestTypedLine);
+    setup.historyEntry = [this](const std::string& line) -> std::optional<std::string> { return historyEntryFor(*this, line); };
+
+    // Keys typed while a command ran go to the prompt after it, as typed. (What the reader posts
+    // may run after this prompt has gone: it then does nothing.)
+    TypedAhead typedAhead;
+    auto promptOpen = std::make_shared<bool>(true);
+    auto feedTypedAhead = [&, promptOpen] {
+        if (!*promptOpen || s_commandRunning.load())
+            return;
+        for (auto keys = typedAhead.take(); !keys.empty() && !m_quit && !inputEnded; keys = typedAhead.take())
+            LineEditor::typeAhead(keys);
+    };
 
     out << std::flush;
     session.drawFirst();
     LineEditor::start(setup);
 
     std::thread reader([&] {
-        std::string typedAhead;
+        // The line being typed ahead, as far as it could be `quit`.
+        std::string quitLine;
         while (true) {
             pollfd watched[2] = { { inputFd, POLLIN, 0 }, { wake[0], POLLIN, 0 } };
             if (::poll(watched, 2, -1) < 0)
@@ -419,8 +503,9 @@ int Device::runAtTerminal(int inputFd, int outputFd)
                     return;
                 if (key == 'c') {
                     // Ctrl-C takes away what was typed so far, also keys typed ahead of a
-                    // running command that have not made a line yet.
+                    // running command.
                     typedAhead.clear();
+                    quitLine.clear();
                     loop.post([] {
                         if (!s_commandRunning.load())
                             LineEditor::discardLine();
@@ -436,34 +521,41 @@ int Device::runAtTerminal(int inputFd, int outputFd)
                 continue;
             }
             if (s_commandRunning.load()) {
-                // The terminal reads whole lines while a command runs: a `quit` ends its wait,
-                // anything else runs after it.
+                // While a command runs the keys wait for the prompt after it; a `quit` among
+                // them ends a running wait at once.
                 char bytes[512];
                 ssize_t count = ::read(inputFd, bytes, sizeof bytes);
                 if (count <= 0) {
                     loop.post([&] { inputEnded = true; });
                     return;
                 }
-                typedAhead.append(bytes, static_cast<size_t>(count));
-                // Keys typed just before the command began came in unprocessed: a line may end
-                // in a carriage return.
-                for (auto end = typedAhead.find_first_of("\r\n"); end != std::string::npos; end = typedAhead.find_first_of("\r\n")) {
-                    std::string line = typedAhead.substr(0, end);
-                    typedAhead.erase(0, end + 1);
-                    if (line.find_first_not_of(" \t") == std::string::npos)
-                        continue;
-                    if (isQuit(line))
-                        s_quitTyped = true;
-                    loop.post([&, line] { session.handleWhenFree(line); });
+                for (ssize_t i = 0; i < count; ++i) {
+                    if (bytes[i] == '\r' || bytes[i] == '\n') {
+                        if (isQuit(quitLine))
+                            s_quitTyped = true;
+                        quitLine.clear();
+                    } else if (quitLine.size() < 64) {
+                        quitLine += bytes[i];
+                    }
                 }
+                if (typedAhead.append(bytes, static_cast<size_t>(count))) {
+                    loop.post([&, promptOpen] {
+                        if (*promptOpen)
+                            session.say(LineReading::tooLongMessage(LineReading::kLongestTypedLine));
+                    });
+                }
+                // The command may have ended meanwhile: then nothing else would hand them on.
+                loop.post(feedTypedAhead);
                 continue;
             }
             const auto key = handover.give();
             loop.post([&, key] {
                 // Inside a command (the run loop turns there too) the editor is not in charge: the
-                // reader takes the keys as a typed-ahead line instead.
-                if (!s_commandRunning.load())
+                // reader takes the keys as typed ahead instead.
+                if (!s_commandRunning.load()) {
                     LineEditor::readKey();
+                    feedTypedAhead();
+                }
                 handover.take(key);
             });
             handover.waitTaken(key);
@@ -474,6 +566,7 @@ int Device::runAtTerminal(int inputFd, int outputFd)
     char stop = 'q';
     [[maybe_unused]] auto written = ::write(wake[1], &stop, 1);
     reader.join();
+    *promptOpen = false;
     LineEditor::stop();
     out << std::flush;
     s_atTerminal = false;

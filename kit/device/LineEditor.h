@@ -5,6 +5,7 @@
 //
 // One editor at a time: the editing library behind it keeps its state process-wide.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,12 +25,20 @@ struct Setup {
     std::function<std::optional<std::vector<std::string>>(bool first, const std::string& line)> completions;
     // Asked after each line: false once no more lines are wanted (no prompt is shown again).
     std::function<bool()> wantsMore;
+    // The longest line taken, in bytes: a longer one is refused with `tooLongMessage` and what is
+    // typed after it up to the end of the line is dropped.
+    std::size_t longestLine { 65536 };
+    std::string tooLongMessage;
+    // How a line is kept in the history (a secret in it masked), or absent: not kept.
+    std::function<std::optional<std::string>(const std::string&)> historyEntry;
 };
 
 // Shows the prompt and puts the terminal in editing mode.
 void start(Setup setup);
 // Input is ready: reads what the person typed (one key) and acts on it.
 void readKey();
+// Keys typed while a command ran: the editor takes them as typed, before any it reads itself.
+void typeAhead(const std::string& keys);
 // Clears the prompt line so that other output can take its place ...
 void hide();
 // ... and draws the prompt again below it, with what was typed so far and the cursor where it was.

@@ -31,7 +31,7 @@ std::optional<UITextPosition> UITextField::positionFromPosition(const std::optio
     if (!position)
         return std::nullopt;
     long target = static_cast<long>(position->offset) + offset;
-    if (target < 0 || static_cast<std::size_t>(target) > utf16Length(m_editing.text()))
+    if (target < 0 || static_cast<std::size_t>(target) > m_editing.utf16Length())
         return std::nullopt;
     return UITextPosition { static_cast<std::size_t>(target) };
 }

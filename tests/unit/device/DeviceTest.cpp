@@ -30,6 +30,7 @@
 #include <httplib.h>
 
 #include "device/ScreenRenderer.h"
+#include "PseudoTerminal.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -589,46 +590,6 @@ TEST_F(DeviceTest, BackWhileTheBarcodeReaderIsShownSaysHowToLeaveIt)
     EXPECT_EQ(result.message, "the barcode reader is shown and has no back button: leave it with scan cancel");
     EXPECT_EQ(demo->navigationController()->viewControllers().size(), 2u) << "the screen under the reader stays";
 }
-
-// A person at a real terminal (a pseudo-terminal here): the line editor's side.
-class Terminal {
-public:
-    Terminal()
-    {
-        openpty(&m_master, &m_slave, nullptr, nullptr, nullptr);
-        setenv("TERM", "vt100", 1);
-    }
-    ~Terminal()
-    {
-        ::close(m_master);
-        ::close(m_slave);
-    }
-    int deviceSide() const { return m_slave; }
-    void type(const std::string& keys) { [[maybe_unused]] auto written = ::write(m_master, keys.data(), keys.size()); }
-    // Reads what the device writes until `text` shows after `from` (bounded in real time).
-    bool waitFor(const std::string& text, size_t from = 0)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
-        while (m_seen.find(text, from) == std::string::npos) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            pollfd watched { m_master, POLLIN, 0 };
-            if (::poll(&watched, 1, 100) > 0) {
-                char bytes[4096];
-                ssize_t count = ::read(m_master, bytes, sizeof bytes);
-                if (count > 0)
-                    m_seen.append(bytes, static_cast<size_t>(count));
-            }
-        }
-        return true;
-    }
-    const std::string& seen() const { return m_seen; }
-
-private:
-    int m_master { -1 };
-    int m_slave { -1 };
-    std::string m_seen;
-};
 
 TEST_F(DeviceTest, AtATerminalAHalfTypedLineSurvivesARedrawAndTheHistoryIsKept)
 {

@@ -1,0 +1,345 @@
+// The device under a person's hands at a terminal (a pseudo-terminal): keys typed while a command
+// runs, Ctrl-C, long lines, completion and the prompt's history file.
+
+#include "KitTest.h"
+#include "PseudoTerminal.h"
+
+#include "device/Device.h"
+#include "foundation/NSPathUtilities.h"
+#include "foundation/RunLoop.h"
+#include "ui/UIButton.h"
+#include "ui/UILabel.h"
+#include "ui/UITextField.h"
+#include "ui/UIViewController.h"
+#include "ui/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include <sys/ioctl.h>
+
+namespace {
+
+// A command that holds the main thread until the test lets it go (bounded), as a long request
+// or a wait would: what the person types meanwhile is typed ahead.
+class Holder {
+public:
+    void hold()
+    {
+        std::unique_lock lock(m_mutex);
+        m_holding = true;
+        m_released = false;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_released; });
+        m_holding = false;
+    }
+    bool waitHolding()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_holding; });
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_holding { false };
+    bool m_released { false };
+};
+
+Holder& holder()
+{
+    static Holder shared;
+    return shared;
+}
+
+struct TerminalTest : KitTest {
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        std::filesystem::remove(historyPath());
+        window = UIWindow::initWithFrame(CGRectMake(0, 0, 320, 480));
+        auto controller = UIViewController::make<UIViewController>();
+        auto label = UIView::make<UILabel>(CGRectMake(0, 0, 320, 30));
+        label->setText("Hello");
+        controller->view()->addSubview(label);
+        for (const char* text : { "待发货订单", "Order list" }) {
+            auto caption = UIView::make<UILabel>(CGRectMake(0, 120, 320, 30));
+            caption->setText(text);
+            controller->view()->addSubview(caption);
+        }
+        name = UIView::make<UITextField>(CGRectMake(0, 40, 200, 30));
+        name->setAccessibilityIdentifier("ibName");
+        name->setPlaceholder("name");
+        controller->view()->addSubview(name);
+        password = UIView::make<UITextField>(CGRectMake(0, 80, 200, 30));
+        password->setAccessibilityIdentifier("ibInputPassword");
+        password->setSecureTextEntry(true);
+        controller->view()->addSubview(password);
+        window->setRootViewController(controller);
+        window->makeKeyAndVisible();
+        Device::registerCommand("hold", "hold: waits until the test lets go", Device::WhileAlertOpen::Allowed,
+            [](Device&, auto&, auto&) {
+                holder().hold();
+                return Device::Result {};
+            });
+        device = Device::make();
+    }
+
+    static std::string historyPath() { return NSHomeDirectory() + "/device-history"; }
+
+    // The lines the history file keeps, in the order typed.
+    static std::vector<std::string> history()
+    {
+        std::ifstream file(historyPath());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) {
+            if (line.rfind("_HiStOrY_", 0) == 0)
+                continue;
+            // The file writes a space as \040.
+            for (size_t at = line.find("\\040"); at != std::string::npos; at = line.find("\\040"))
+                line.replace(at, 4, " ");
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // Runs the device at the terminal while `person` types; `person` returns what went wrong, if
+    // anything, and types `quit` at the end whatever happened.
+    void atTerminal(const std::function<std::string(Terminal&)>& person)
+    {
+        std::string failure;
+        std::thread typing([&] {
+            if (!terminal.waitFor("> "))
+                failure = "no prompt";
+            else
+                failure = person(terminal);
+            holder().release();
+            terminal.type("\x15quit\r");
+        });
+        EXPECT_EQ(device->runAtTerminal(terminal.deviceSide(), terminal.deviceSide()), 0);
+        typing.join();
+        EXPECT_EQ(failure, "") << terminal.seen();
+    }
+
+    // Waits until the device has read every key typed so far.
+    bool keysTaken()
+    {
+        for (int tries = 0; tries < 200; ++tries) {
+            int unread = 0;
+            if (::ioctl(terminal.deviceSide(), FIONREAD, &unread) == 0 && unread == 0)
+                return true;
+            terminal.waitFor("\x01never shown", terminal.seen().size()) ;
+        }
+        return false;
+    }
+
+    Terminal terminal;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UITextField> name;
+    std::shared_ptr<UITextField> password;
+    std::shared_ptr<Device> device;
+};
+
+// "step": keys to type, then what must show after them.
+std::string steps(Terminal& terminal, const std::vector<std::pair<std::string, std::string>>& list)
+{
+    for (auto& [keys, shown] : list) {
+        const size_t from = terminal.seen().size();
+        terminal.type(keys);
+        if (!terminal.waitFor(shown, from))
+            return "no '" + shown + "' after typing '" + keys + "'";
+    }
+    return {};
+}
+
+TEST_F(TerminalTest, CtrlCAtThePromptLeavesAnEmptyLine)
+{
+    atTerminal([&](Terminal& t) {
+        for (const char* halfTyped : { "abc", "" }) {
+            t.type(halfTyped);
+            if (!t.waitFor(std::string("> ") + halfTyped))
+                return std::string("no ") + halfTyped;
+            const size_t from = t.seen().size();
+            ::kill(::getpid(), SIGINT);
+            if (!t.waitFor("^C", from) || !t.waitFor("> ", t.seen().find("^C", from)))
+                return std::string("no fresh prompt after Ctrl-C");
+            auto failure = steps(t, { { "show\r", "[ibName: " } });
+            if (!failure.empty())
+                return failure;
+        }
+        return std::string();
+    });
+    EXPECT_EQ(terminal.seen().find(">  "), std::string::npos) << terminal.seen();
+    EXPECT_EQ(terminal.seen().find("unknown command"), std::string::npos) << terminal.seen();
+    EXPECT_EQ(history(), (std::vector<std::string> { "show", "quit" }));
+}
+
+TEST_F(TerminalTest, KeysTypedWhileACommandRunsShowAtTheNextPrompt)
+{
+    atTerminal([&](Terminal& t) {
+        // A whole line and half of the next, typed at once after `hold`, while it runs.
+        t.type("hold\rtype ibName Ann\rtype ibName Le");
+        if (!holder().waitHolding())
+            return std::string("hold did not start");
+        if (!keysTaken())
+            return std::string("the keys were not read");
+        holder().release();
+        auto failure = steps(t, { { "", "> type ibName Le" }, { "e\r", "[ibName: AnnLee]" } });
+        return failure;
+    });
+    EXPECT_EQ(name->text(), "AnnLee");
+    EXPECT_EQ(history(), (std::vector<std::string> { "hold", "type ibName Ann", "type ibName Lee", "quit" }));
+}
+
+
+TEST_F(TerminalTest, ALineTypedIntoASecureFieldIsKeptMasked)
+{
+    atTerminal([&](Terminal& t) { return steps(t, { { "type ibInputPassword demo123\r", "[ibInputPassword: " }, { "type ibName Ann\r", "[ibName: Ann]" } }); });
+    EXPECT_EQ(password->text(), "demo123");
+    EXPECT_EQ(history(), (std::vector<std::string> { "type ibInputPassword \u2022\u2022\u2022\u2022", "type ibName Ann", "quit" }));
+    std::ifstream file(historyPath());
+    std::stringstream kept;
+    kept << file.rdbuf();
+    EXPECT_EQ(kept.str().find("demo123"), std::string::npos) << kept.str();
+}
+
+TEST_F(TerminalTest, TheHistoryFileReplacesALinkPlantedThereAndNeverWritesThroughIt)
+{
+    const std::string target = NSHomeDirectory() + "/someone-elses-file";
+    std::ofstream(target) << "kept as it was\n";
+    std::filesystem::permissions(target, std::filesystem::perms(0644));
+    std::filesystem::create_symlink(target, historyPath());
+    atTerminal([&](Terminal& t) { return steps(t, { { "show\r", "[ibName: " } }); });
+    std::ifstream file(target);
+    std::stringstream left;
+    left << file.rdbuf();
+    EXPECT_EQ(left.str(), "kept as it was\n");
+    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0644));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(historyPath())));
+    EXPECT_EQ(std::filesystem::status(historyPath()).permissions(), std::filesystem::perms(0600));
+    EXPECT_EQ(history(), (std::vector<std::string> { "show", "quit" }));
+    std::filesystem::remove(target);
+}
+
+TEST_F(TerminalTest, AnOverlongLineAtTheTerminalIsRefusedAndTheRestOfItDropped)
+{
+    atTerminal([&](Terminal& t) {
+        // Typed while a command runs, and at the prompt.
+        for (bool ahead : { true, false }) {
+            const size_t from = t.seen().size();
+            t.type((ahead ? "hold\r" : "") + std::string("type ibName ") + std::string(1200, 'a') + "b\r");
+            if (ahead && !holder().waitHolding())
+                return std::string("hold did not start");
+            if (ahead && !keysTaken())
+                return std::string("the keys were not read");
+            holder().release();
+            if (!t.waitFor("the line is longer than 1000 bytes, the longest the device takes: it is not run", from))
+                return std::string("no refusal");
+        }
+        return steps(t, { { "type ibName Ann\r", "[ibName: Ann]" } });
+    });
+    EXPECT_EQ(name->text(), "Ann");
+    EXPECT_EQ(history(), (std::vector<std::string> { "hold", "type ibName Ann", "quit" }));
+}
+
+TEST_F(TerminalTest, AnOverlongLineFromAScriptEndsItAndFromStandardInputIsSkipped)
+{
+    const std::string overlong(70 * 1024, 'x');
+    const std::string message = "the line is longer than 65536 bytes, the longest the device takes: it is not run";
+    for (const std::string& script : { overlong, "show\n" + overlong + "\nshow\n" }) {
+        std::istringstream in(script);
+        std::ostringstream out, errors;
+        EXPECT_EQ(device->runScript(in, out, errors), 2);
+        EXPECT_EQ(errors.str(), "line " + std::string(script == overlong ? "1" : "2") + ": " + message + "\n");
+    }
+    // A script that never ends its line ends at once.
+    std::ifstream zeros("/dev/zero");
+    std::ostringstream out, errors;
+    EXPECT_EQ(device->runScript(zeros, out, errors), 2);
+    EXPECT_EQ(errors.str(), "line 1: " + message + "\n");
+    // At the keyboard the line is refused and the next one runs.
+    std::istringstream typed("type ibName " + overlong + "\ntype ibName Ann\nquit\n");
+    std::ostringstream screen;
+    EXPECT_EQ(device->runInteractive(typed, screen), 0);
+    EXPECT_NE(screen.str().find("! " + message + "\n"), std::string::npos) << screen.str().substr(0, 400);
+    EXPECT_EQ(name->text(), "Ann");
+}
+
+TEST(TypingState, EachChangeKeepsTheTextWellFormedAndCountsUtf16Units)
+{
+    struct Case {
+        std::string start;
+        std::vector<std::string> typed; // "<" deletes backward, "~x" composes x, "." commits
+        std::string text;
+        size_t units;
+    };
+    for (const auto& c : std::vector<Case> {
+             { "", { "a", "汉", "\xF0\x9F\x98\x80" }, "a汉\xF0\x9F\x98\x80", 4 },
+             { "ab\xF0\x9F\x98\x80", { "<" }, "ab", 2 },
+             { "\xff" "a", { "b" }, "\xEF\xBF\xBD" "ab", 3 },
+             { "\xff", { "<" }, "", 0 },
+             { "x", { "~ni", "~你", "<", "<", "<" }, "", 0 },
+             { "x", { "~ni", "~你", "." , "<" }, "x", 1 },
+             { "x", { "~\xF0\x9F\x98\x80", "<", "y" }, "xy", 2 },
+         }) {
+        auto field = UIView::make<UITextField>();
+        field->setText(c.start);
+        for (auto& step : c.typed) {
+            if (step == "<")
+                field->deleteBackward();
+            else if (step == ".")
+                field->unmarkText();
+            else if (step[0] == '~')
+                field->setMarkedText(step.substr(1));
+            else
+                field->insertText(step);
+        }
+        EXPECT_EQ(field->text(), c.text) << c.start << " then " << c.typed.size() << " steps";
+        EXPECT_TRUE(field->positionFromPosition(UITextPosition { 0 }, static_cast<long>(c.units))) << c.text;
+        EXPECT_FALSE(field->positionFromPosition(UITextPosition { 0 }, static_cast<long>(c.units) + 1)) << c.text;
+    }
+}
+
+
+TEST_F(TerminalTest, TabCompletesWhatEachCommandTakes)
+{
+    const std::string folder = NSHomeDirectory() + "/pictures";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/code.png") << "not a picture";
+    atTerminal([&](Terminal& t) {
+        return steps(t, {
+            // A folder completes with '/', and the file inside it after. (The editor draws only
+            // what a completion adds.)
+            { "scan " + NSHomeDirectory() + "/pict\t", "ures/" },
+            { "co\t", "de.png " },
+            { "\x15push ac\t", "tive" },
+            { "\x15type ibN\t", "ame" },
+            { "\x15tap Or\t", "Order list\"" },
+            // The list of a tap's targets: columns as wide as the widest shown, a Chinese
+            // character taking two.
+            { "\x15tap \t", "\"Order list\"\r" },
+            { "\x15tap \"Order list\"\r", "> " },
+        });
+    });
+    EXPECT_NE(terminal.seen().find("Hello         待发货订单    \"Order list\""), std::string::npos) << terminal.seen();
+    EXPECT_EQ(terminal.seen().find("tap ibName"), std::string::npos) << terminal.seen();
+    std::filesystem::remove_all(folder);
+}
+
+}
