@@ -60,6 +60,13 @@ public:
         }
         return true;
     }
+    // Reads what the device writes for at most `milliseconds` (a step of a bounded wait).
+    void readFor(int milliseconds)
+    {
+        pollfd watched { m_master, POLLIN, 0 };
+        if (::poll(&watched, 1, milliseconds) > 0)
+            readSome();
+    }
     const std::string& seen() const { return m_seen; }
 
 private:

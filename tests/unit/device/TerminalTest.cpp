@@ -38,13 +38,13 @@ public:
         m_holding = true;
         m_released = false;
         m_changed.notify_all();
-        m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_released; });
+        m_changed.wait_for(lock, kHangGuard, [&] { return m_released; });
         m_holding = false;
     }
     bool waitHolding()
     {
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_holding; });
+        return m_changed.wait_for(lock, kHangGuard, [&] { return m_holding; });
     }
     void release()
     {
@@ -140,11 +140,12 @@ struct TerminalTest : KitTest {
     // Waits until the device has read every key typed so far.
     bool keysTaken()
     {
-        for (int tries = 0; tries < 200; ++tries) {
+        const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+        while (std::chrono::steady_clock::now() < deadline) {
             int unread = 0;
             if (::ioctl(terminal.deviceSide(), FIONREAD, &unread) == 0 && unread == 0)
                 return true;
-            terminal.waitFor("\x01never shown", terminal.seen().size()) ;
+            terminal.readFor(10);
         }
         return false;
     }
