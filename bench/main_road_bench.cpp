@@ -18,9 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BarcodeImages.h"
+#include "SpawnedApplication.h"
 #include "foundation/NSPathUtilities.h"
-
-#include <fcntl.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -29,11 +28,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -136,35 +130,13 @@ struct Stand {
         fs::remove_all(root, ec);
     }
 
-    struct Run {
-        int status { -1 };
-        double wallSeconds { 0 };
-    };
-
     // Runs the application on a script, its screens thrown away.
-    Run run(const fs::path& script, const fs::path& stats) const
+    SpawnedRun run(const fs::path& script, const fs::path& stats) const
     {
-        std::vector<std::string> args { QV_APP_BINARY, "--resources", resources.string(), "--home", home.string(),
-            "--script", script.string(), "--virtual-clock", "--log", (root / "app.log").string(), "--stats",
-            stats.string() };
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (root / "screens.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        Run result;
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        posix_spawn_file_actions_destroy(&actions);
-        return result;
+        return runSpawned({ QV_APP_BINARY, "--resources", resources.string(), "--home", home.string(), "--script",
+                              script.string(), "--virtual-clock", "--log", (root / "app.log").string(), "--stats",
+                              stats.string() },
+            root / "screens.txt");
     }
 };
 
@@ -174,18 +146,6 @@ Stand& stand()
     return instance;
 }
 
-// One figure of the application's --stats file (-1 when it is missing).
-double statsFigure(const fs::path& stats, const std::string& wanted)
-{
-    std::ifstream in(stats);
-    std::string key;
-    double value = 0;
-    while (in >> key >> value) {
-        if (key == wanted)
-            return value;
-    }
-    return -1;
-}
 
 // From process start to the sign-in screen drawn, and the process's end.
 void BM_LaunchToSignInScreen(benchmark::State& state)

@@ -112,7 +112,71 @@ void fail(const ImageLoader::Completion& completed, const std::shared_ptr<NSURL>
         completed(nullptr, std::move(error), ImageCacheTypeNone, url);
 }
 
+// Pictures in flight from the network, from their request to the end of their decoding: at most
+// kPicturesInFlight, as on the phone; the others wait their turn here, their request not yet made.
+// So no more than that many bodies wait in memory for the decoder, and a detail of many large
+// pictures does not share the line so many ways that the later ones time out. Decoding thread
+// only.
+constexpr int kPicturesInFlight = 6;
+
+void startDownload(const std::shared_ptr<NSURL>& url, ImageLoader::Decoder decoder, ImageLoader::Progress progress,
+    ImageLoader::Completion completed);
+
+struct PicturesInFlight {
+    int running { 0 };
+    std::deque<std::function<void()>> waiting;
+};
+
+PicturesInFlight& picturesInFlight()
+{
+    static PicturesInFlight shared;
+    return shared;
+}
+
+void startOrQueuePicture(std::function<void()> start)
+{
+    auto& flight = picturesInFlight();
+    if (flight.running < kPicturesInFlight) {
+        ++flight.running;
+        return start();
+    }
+    // A waiting picture is work still to come: a settle waits for it too.
+    RunLoop::main().beginOutsideWork();
+    flight.waiting.push_back(std::move(start));
+}
+
+// Held by a picture's decoding step; its end lets the next waiting picture go.
+struct PictureInFlight {
+    PictureInFlight() = default;
+    PictureInFlight(const PictureInFlight&) = delete;
+    PictureInFlight& operator=(const PictureInFlight&) = delete;
+    ~PictureInFlight()
+    {
+        auto& flight = picturesInFlight();
+        --flight.running;
+        if (flight.waiting.empty())
+            return;
+        auto next = std::move(flight.waiting.front());
+        flight.waiting.pop_front();
+        ++flight.running;
+        next();
+        RunLoop::main().endOutsideWork();
+    }
+};
+
 void download(const std::shared_ptr<NSURL>& url, ImageLoader::Decoder decoder, ImageLoader::Progress progress,
+    ImageLoader::Completion completed)
+{
+    ImageDecodingThread::shared().perform(
+        [start = [url, decoder = std::move(decoder), progress = std::move(progress), completed = std::move(completed)]() mutable {
+            startDownload(url, std::move(decoder), std::move(progress), std::move(completed));
+        }]() mutable -> RunLoop::Task {
+            startOrQueuePicture(std::move(start));
+            return nullptr;
+        });
+}
+
+void startDownload(const std::shared_ptr<NSURL>& url, ImageLoader::Decoder decoder, ImageLoader::Progress progress,
     ImageLoader::Completion completed)
 {
     std::string key = ImageLoader::cacheKeyForURL(*url);
@@ -123,6 +187,7 @@ void download(const std::shared_ptr<NSURL>& url, ImageLoader::Decoder decoder, I
             HTTPReply reply) mutable -> RunLoop::Task {
             ImageDecodingThread::shared().perform([url, key, decoder = std::move(decoder), progress = std::move(progress),
                                                       completed = std::move(completed), reply = std::move(reply)]() mutable -> RunLoop::Task {
+                const PictureInFlight held;
                 bool ok = !reply.transportError && reply.statusCode >= 200 && reply.statusCode < 300;
                 std::shared_ptr<UIImage> image;
                 if (ok) {

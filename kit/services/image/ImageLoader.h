@@ -4,7 +4,9 @@
 // HTTP layer, storing what it downloaded in both caches. The disk cache is read and written,
 // and bytes are decoded, on a decoding thread of the loader's own, one picture at a time: the
 // HTTP transfer thread only moves bytes, and the main thread only sees finished images. The
-// memory cache and the completion stay on the main thread. The completion runs exactly once,
+// memory cache and the completion stay on the main thread. At most six pictures are in flight
+// from the network at once (from the request to the end of their decoding); the others wait
+// their turn. The completion runs exactly once,
 // on the main thread, with the image or the error.
 
 #include "foundation/NSError.h"

@@ -400,3 +400,39 @@ TEST_F(ImageCacheTest, ADecodeInProgressHoldsUpNeitherOtherDownloadsNorTheMainQu
 }
 
 }
+
+namespace {
+
+TEST_F(ImageCacheTest, AtMostSixPicturesAreInFlightAndTheOthersWaitTheirTurnUnrequested)
+{
+    constexpr int pictures = 10;
+    auto path = [](int i) { return "/many/" + std::to_string(i) + ".png"; };
+    for (int i = 0; i < pictures; ++i)
+        server.on(path(i), { 200, "image/png", png(2, 2, static_cast<std::uint8_t>(i)), LoopbackServer::Mode::Stall });
+    int loaded = 0;
+    for (int i = 0; i < pictures; ++i)
+        ImageLoader::sharedManager().downloadImageWithURL(NSURL::URLWithString(server.url(path(i))), nullptr,
+            [&](const std::shared_ptr<UIImage>& image, NSErrorPtr, ImageCacheType, const std::shared_ptr<NSURL>&) { loaded += image != nullptr; });
+    auto requested = [&] {
+        int count = 0;
+        for (int i = 0; i < pictures; ++i)
+            count += server.requestCount(path(i));
+        return count;
+    };
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return requested() == 6; }, kHangGuardSeconds));
+    // Another download goes through the same transfer thread meanwhile; by its end, a seventh
+    // picture would have been asked for had it not waited.
+    server.on("/other.bin", { 200, "application/octet-stream", "other bytes" });
+    bool other = false;
+    HTTPDataClient::GET(server.url("/other.bin"), [&](const HTTPReply&) { other = true; });
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return other; }, kHangGuardSeconds));
+    EXPECT_EQ(requested(), 6);
+    EXPECT_EQ(loaded, 0);
+
+    server.release();
+    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return loaded == pictures; }, kHangGuardSeconds));
+    for (int i = 0; i < pictures; ++i)
+        EXPECT_EQ(server.requestCount(path(i)), 1) << path(i);
+}
+
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The application run as its own process by a benchmark: its screens written to a file, its exit
+// status and wall time, and the figures it writes with --stats (its own peak memory among them:
+// what a parent learns of a child it waited for also counts the parent's pages).
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+struct SpawnedRun {
+    int status { -1 };
+    double wallSeconds { 0 };
+};
+
+// Runs `args` (the program first) with its standard output going to `screens`.
+inline SpawnedRun runSpawned(std::vector<std::string> args, const std::filesystem::path& screens)
+{
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, screens.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    SpawnedRun result;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+}
+
+// One figure of the application's --stats file (-1 when it is missing).
+inline double statsFigure(const std::filesystem::path& stats, const std::string& wanted)
+{
+    std::ifstream in(stats);
+    std::string key;
+    double value = 0;
+    while (in >> key >> value) {
+        if (key == wanted)
+            return value;
+    }
+    return -1;
+}
