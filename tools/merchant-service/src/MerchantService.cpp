@@ -404,7 +404,7 @@ void MerchantService::State::install(httplib::Server& server)
         auto found = requestCounts.find(normalisedPath(req.get_param_value("path")));
         sendJson(res, 200, { { "count", found == requestCounts.end() ? 0 : found->second } });
     });
-    server.Get(R"(/images/([A-Za-z0-9_-]+\.(png|jpg)))",
+    server.Get(R"(/images/([A-Za-z0-9_-]+\.(png|jpg|gif)))",
         [this](const httplib::Request& req, httplib::Response& res) { answerImage(req, res); });
     server.Post(".*", [](const httplib::Request& req, httplib::Response& res) {
         sendJson(res, 404, errorBody(404, "no such interface: " + req.path));
@@ -519,5 +519,6 @@ void MerchantService::State::answerImage(const httplib::Request& req, httplib::R
     std::ostringstream bytes;
     bytes << file.rdbuf();
     res.status = 200;
-    res.set_content(bytes.str(), req.matches[2] == "png" ? "image/png" : "image/jpeg");
+    const std::string kind = req.matches[2];
+    res.set_content(bytes.str(), kind == "png" ? "image/png" : kind == "gif" ? "image/gif" : "image/jpeg");
 }
