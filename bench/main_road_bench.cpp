@@ -181,14 +181,12 @@ void BM_MainRoad(benchmark::State& state)
             return;
         }
         longest = std::max(longest, statsFigure(s.root / "journey.stats", "longest_task_ms"));
-        // The application's own high-water mark: the one the system reports for a waited-for
-        // child also counts the pages it started with from this process.
-        const double peakKilobytes = statsFigure(s.root / "journey.stats", "peak_rss_kb");
-        if (peakKilobytes < 0) {
+        const double peakMegabytes = peakResidentMegabytes(s.root / "journey.stats");
+        if (peakMegabytes < 0) {
             state.SkipWithError("the application wrote no peak memory figure");
             return;
         }
-        peak = std::max(peak, peakKilobytes / 1024.0);
+        peak = std::max(peak, peakMegabytes);
         state.SetIterationTime(run.wallSeconds);
     }
     state.counters["longest_task_ms"] = longest;

@@ -197,12 +197,12 @@ void visitDetail(benchmark::State& state, PictureStand& stand)
             state.SkipWithError("the pictures were still loading when the script ended");
             return;
         }
-        const double peakKilobytes = statsFigure(stand.root / "run.stats", "peak_rss_kb");
-        if (peakKilobytes < 0) {
+        const double peakMegabytes = peakResidentMegabytes(stand.root / "run.stats");
+        if (peakMegabytes < 0) {
             state.SkipWithError("the application wrote no peak memory figure");
             return;
         }
-        peak = std::max(peak, peakKilobytes / 1024.0);
+        peak = std::max(peak, peakMegabytes);
         state.SetIterationTime(run.wallSeconds);
     }
     state.counters["peak_rss_MB"] = peak;

@@ -55,3 +55,10 @@ inline double statsFigure(const std::filesystem::path& stats, const std::string&
     }
     return -1;
 }
+
+// The application's own peak resident memory in MB from its --stats file (-1 when missing).
+inline double peakResidentMegabytes(const std::filesystem::path& stats)
+{
+    const double kilobytes = statsFigure(stats, "peak_rss_kb");
+    return kilobytes < 0 ? -1 : kilobytes / 1024.0;
+}
