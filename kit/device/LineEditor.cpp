@@ -374,6 +374,9 @@ void discardLine()
     std::fputs("^C\n", s_out);
     s_dropping = false;
     killLine();
+    // Taking the line away may have drawn the prompt on the new line already: draw it once,
+    // from the line's start.
+    std::fputs("\r", s_out);
     rl_forced_update_display();
     std::fflush(s_out);
 }

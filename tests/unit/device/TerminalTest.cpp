@@ -187,6 +187,8 @@ TEST_F(TerminalTest, CtrlCAtThePromptLeavesAnEmptyLine)
         return std::string();
     });
     EXPECT_EQ(terminal.seen().find(">  "), std::string::npos) << terminal.seen();
+    // The fresh prompt is drawn once, from the start of its line.
+    EXPECT_EQ(terminal.seen().find("> > "), std::string::npos) << terminal.seen();
     EXPECT_EQ(terminal.seen().find("unknown command"), std::string::npos) << terminal.seen();
     EXPECT_EQ(history(), (std::vector<std::string> { "show", "quit" }));
 }
