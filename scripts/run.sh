@@ -77,21 +77,24 @@ cleanup() {
   fi
   rm -rf "$work"
 }
-# Closing the terminal, Ctrl-C while this starts, and a kill clean up as well as the end of the run.
+# Closing the terminal, Ctrl-C or Ctrl-\ while this starts, and a kill clean up as well as the end
+# of the run; each then ends this script by its own signal.
 trap cleanup EXIT
-trap 'cleanup; trap - HUP; kill -HUP $$' HUP
-trap 'cleanup; trap - INT; kill -INT $$' INT
-trap 'cleanup; trap - TERM; kill -TERM $$' TERM
+for signal in HUP INT QUIT TERM; do
+  trap "cleanup; trap - $signal; kill -$signal \$\$" "$signal"
+done
 
 service_args=(--port 0)
 [ -n "${QV_OFFER_VERSION:-}" ] && service_args+=(--offer-version "$QV_OFFER_VERSION")
 # The service runs in a session of its own, so that the terminal's signals (Ctrl-C at the
 # application's prompt) never reach it. The watcher, its parent, stops it when asked (USR1) and
-# otherwise tells the person once when it ended on its own.
+# otherwise tells the person once when it ended on its own. The watcher shares this script's
+# process group: a closed terminal (HUP) or a kill of the whole run (TERM) reaches it as well as
+# this script, and it stops the service then too, whatever becomes of this script.
 (
   stopping=""
   service=""
-  trap 'stopping=1; [ -n "$service" ] && kill -TERM "$service" 2>/dev/null' USR1
+  trap 'stopping=1; [ -n "$service" ] && kill -TERM "$service" 2>/dev/null' USR1 HUP TERM
   setsid "$build/tools/merchant-service/merchant-service" "${service_args[@]}" \
     <"/dev/null" >"$work/service.out" 2>"$work/service.err" &
   service=$!

@@ -6,6 +6,9 @@ script builds nothing then).
   runs in a session of its own, so it keeps serving (the sign-in that follows works), and the end
   of the run stops it.
 - A service that ends during the run is reported once, with its status.
+- Every end of the run leaves no service behind: the application's own end, Ctrl-\\ at its
+  prompt, a kill of the whole run, and a closed terminal (the shell that leads the terminal's
+  session gets SIGHUP, and its end hangs up everything that ran in the terminal).
 
     run_terminal_test.py SOURCE_DIR BUILD_DIR
 """
@@ -32,11 +35,15 @@ class Failure(Exception):
 class RunAtATerminal:
     """run.sh started on a pseudo-terminal of its own, with a home folder of its own."""
 
-    def __init__(self, home):
+    def __init__(self, home, under_a_shell=False):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.environ["QV_BUILD_DIR"] = BUILD
-            os.execv("/bin/bash", ["bash", os.path.join(SOURCE, "scripts/run.sh"), "--home", home])
+            run = ["bash", os.path.join(SOURCE, "scripts/run.sh"), "--home", home]
+            if under_a_shell:
+                # A plain sh leads the terminal's session, as a terminal window's shell does.
+                os.execv("/bin/sh", ["sh", "-c", '"$@"; exit $?', "sh"] + run)
+            os.execv("/bin/bash", run)
         self.output = b""
         self.ended = False
 
@@ -74,6 +81,25 @@ class RunAtATerminal:
         _, status = os.waitpid(self.pid, 0)
         os.close(self.fd)
         return os.waitstatus_to_exitcode(status)
+
+    def descendants(self):
+        """Every process this run started, to any depth."""
+        parents = {}
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    with open(f"/proc/{entry}/stat") as stat:
+                        parents[int(entry)] = int(stat.read().rsplit(")", 1)[1].split()[1])
+                except OSError:
+                    pass
+        found = []
+        for pid in parents:
+            ancestor = parents.get(pid)
+            while ancestor and ancestor != self.pid:
+                ancestor = parents.get(ancestor)
+            if ancestor == self.pid:
+                found.append(pid)
+        return found
 
     def service(self):
         """The pid of the stand-in service this run started (a descendant of run.sh)."""
@@ -140,9 +166,65 @@ def a_service_that_ends_is_reported_once(home):
         raise Failure(f"run.sh ended with {status}; the terminal showed:\n{run.shown()}")
 
 
+def wait_until_gone(pids):
+    """Waits, bounded, until each of the processes has ended; returns those still running."""
+    watched = {}
+    for pid in pids:
+        try:
+            watched[os.pidfd_open(pid)] = pid
+        except OSError:  # gone already
+            pass
+    deadline = time.monotonic() + HANG_BOUND
+    while watched and time.monotonic() < deadline:
+        ended, _, _ = select.select(list(watched), [], [], max(0, deadline - time.monotonic()))
+        for fd in ended:
+            del watched[fd]
+            os.close(fd)
+    left = list(watched.values())
+    for fd in watched:
+        os.close(fd)
+    return left
+
+
+def no_service_is_left_by_any_end(home):
+    def close_the_terminal(run):
+        os.close(run.fd)
+        os.waitpid(run.pid, 0)
+        return None
+
+    def ctrl_backslash(run):
+        run.type("\x1c")
+        return run.finish()
+
+    def kill_the_run(run):
+        os.killpg(os.getpgid(run.pid), signal.SIGTERM)
+        return run.finish()
+
+    # How each ends, and run.sh's status then (the application's: ended by SIGQUIT; its own: by
+    # SIGTERM).
+    for name, end, status, under_a_shell in (
+        ("the terminal closed", close_the_terminal, None, True),
+        ("Ctrl-\\ at the prompt", ctrl_backslash, 128 + signal.SIGQUIT, False),
+        ("the whole run killed", kill_the_run, -signal.SIGTERM, False),
+    ):
+        run = RunAtATerminal(home, under_a_shell)
+        prompt_after_start(run)
+        service = run.service()
+        started = run.descendants()
+        ended = end(run)
+        if ended != status:
+            raise Failure(f"{name}: run.sh ended with {ended}; the terminal showed:\n{run.shown()}")
+        left = wait_until_gone(started)
+        if left:
+            which = "the service" if service in left else "a process of the run"
+            raise Failure(f"{name}: {which} outlived it: {left}")
+        if ENDED in run.output:
+            raise Failure(f"{name}: the end was reported as the service's own:\n{run.shown()}")
+
+
 def main():
     failed = 0
-    for case in (ctrl_c_leaves_the_service_running, a_service_that_ends_is_reported_once):
+    for case in (ctrl_c_leaves_the_service_running, a_service_that_ends_is_reported_once, no_service_is_left_by_any_end):
         with tempfile.TemporaryDirectory(prefix="qvrun-") as home:
             try:
                 case(home)
