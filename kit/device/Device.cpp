@@ -2,6 +2,7 @@
 
 #include "device/ScreenRenderer.h"
 #include "device/SystemEvents.h"
+#include "device/TerminalSettings.h"
 #include "device/WebPageLoader.h"
 #include "device/FileDescriptorStream.h"
 #include "device/LineReading.h"
@@ -11,6 +12,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/UIDevice.h"
+#include "services/log/Log.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIEventDelivery.h"
@@ -18,8 +20,10 @@
 #include "ui/UIWindow.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -33,6 +37,22 @@
 #include <unistd.h>
 
 namespace {
+
+// Which of descriptors 0–2 were closed when the process started (bit N for descriptor N).
+int s_closedAtStart = 0;
+
+bool closedAtStart(int fd) { return (s_closedAtStart & (1 << fd)) != 0; }
+
+// Why standard output first failed, taken right after the flush that failed (later, the stream
+// keeps only that it failed).
+int s_outputError = 0;
+
+void noteOutputFailure(const std::ostream& out)
+{
+    const int error = errno;
+    if (!out && !s_outputError)
+        s_outputError = error;
+}
 
 struct CommandEntry {
     std::string help;
@@ -132,12 +152,26 @@ bool sendLogToFile(const std::string& path, bool named)
                   << (error == ELOOP ? "it is a symbolic link" : error == EEXIST ? "it exists already" : std::strerror(error)) << std::endl;
         return false;
     }
+    // A file that can be made but not written (a full disk) would leave the log empty and say
+    // nothing: one byte tells before anything starts, and is taken away again.
+    if (::write(file, "\n", 1) != 1) {
+        const int error = errno;
+        ::close(file);
+        if (!named)
+            ::unlink(chosen.c_str());
+        std::cerr << "cannot write the log file " << chosen << ": " << std::strerror(error) << std::endl;
+        return false;
+    }
+    struct stat kind {};
+    if (::fstat(file, &kind) == 0 && S_ISREG(kind.st_mode))
+        [[maybe_unused]] auto emptied = ::ftruncate(file, 0);
     int person = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     if (person >= 0)
         personErrors(person);
     ::dup2(file, STDERR_FILENO);
     ::close(file);
     std::cout << "the application's log goes to " << chosen << std::endl;
+    noteOutputFailure(std::cout);
     return true;
 }
 
@@ -179,6 +213,13 @@ bool isSystemVersion(const std::string& text)
 // Why an option cannot be used as given; absent when every one can.
 std::optional<std::string> optionProblem(const Device::Options& options)
 {
+    if (options.script && *options.script == "-") {
+        struct stat status {};
+        if (closedAtStart(STDIN_FILENO) || ::fstat(STDIN_FILENO, &status) != 0)
+            return std::string("cannot read the script from standard input (--script -): it is closed");
+        if (S_ISDIR(status.st_mode))
+            return std::string("cannot read the script from standard input (--script -): it is a folder");
+    }
     if (options.script && *options.script != "-") {
         if (auto problem = DeviceCommands::unreadableFile(*options.script))
             return "cannot read the script " + *options.script + ": " + *problem + (*problem == kNotARegularFileReason ? " (--script - reads standard input)" : "");
@@ -198,6 +239,18 @@ std::optional<std::string> optionProblem(const Device::Options& options)
     }
     if (options.systemVersion && !isSystemVersion(*options.systemVersion))
         return "--system-version " + *options.systemVersion + ": a version is numbers joined by dots (7.1, 8.0.2)";
+    // Last, once every other option is known good: the home folder is made here if need be, so
+    // that a place where it cannot be is said now, not by files that go missing later.
+    if (options.home) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(*options.home, error)) {
+            std::filesystem::create_directories(*options.home, error);
+            if (error)
+                return "--home " + *options.home + ": the folder cannot be made: " + error.message();
+        }
+        if (::access(options.home->c_str(), W_OK | X_OK) != 0)
+            return "--home " + *options.home + ": the folder cannot be written";
+    }
     return std::nullopt;
 }
 
@@ -268,6 +321,35 @@ std::optional<double> parseSeconds(const std::string& text)
     return std::nullopt;
 }
 
+}
+
+void Device::makeStandardDescriptorsValid()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // open() takes the lowest free number: this one.
+        const int placeholder = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (placeholder == fd)
+            s_closedAtStart |= 1 << fd;
+        else if (placeholder >= 0)
+            ::close(placeholder);
+    }
+}
+
+int Device::withOutputChecked(int status)
+{
+    static bool said = false;
+    std::cout.flush();
+    noteOutputFailure(std::cout);
+    if (!closedAtStart(STDOUT_FILENO) && std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    if (!said) {
+        said = true;
+        personErrors() << "cannot write to standard output: "
+                       << (closedAtStart(STDOUT_FILENO) ? "it is closed" : s_outputError ? std::strerror(s_outputError) : "a write to it failed") << std::endl;
+    }
+    return 2;
 }
 
 void Device::registerCommand(const std::string& name, const std::string& help, Command command)
@@ -478,6 +560,11 @@ int Device::runScript(std::istream& in, std::ostream& out, std::ostream& errors)
         }
         if (!result.message.empty())
             out << ScreenRenderer::printable(result.message) << std::flush;
+        // Verdicts nobody can read: the script stops here (the run says why).
+        if (!out) {
+            noteOutputFailure(out);
+            return 2;
+        }
         if (m_quit)
             break;
     }
@@ -513,7 +600,13 @@ int Device::run()
     }();
     if (m_options.stats && !writeStats(*m_options.stats) && status == 0)
         return 2;
-    return status;
+    if (const int signal = TerminalSettings::endingSignal()) {
+        // The run has ended its normal way; the process ends by the signal that asked for it.
+        Log::flushLog();
+        TerminalSettings::endBySignalAtExit(signal);
+        return 128 + signal;
+    }
+    return withOutputChecked(status);
 }
 
 bool Device::writeStats(const std::string& path) const

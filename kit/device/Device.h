@@ -74,6 +74,15 @@ public:
     // a running wait, or clears the half-typed line.
     int runAtTerminal(int inputFd, int outputFd);
 
+    // Opens /dev/null on each of descriptors 0–2 that is closed, so that no file the process
+    // opens later takes a standard stream's number (the log taking stderr's, to be closed under
+    // it). First thing in the process; which ones were closed is remembered (`--script -` with
+    // standard input closed is refused, a closed standard output is an output failure).
+    static void makeStandardDescriptorsValid();
+    // The status to end with: 2, said once on the person's stderr, when standard output could
+    // not be written (a full disk, a closed pipe that does not end the process, closed).
+    static int withOutputChecked(int status);
+
     // Ends the wait that is running (Ctrl-C; a `quit` typed meanwhile does it too). Any thread,
     // and a signal handler. It lasts until the command that runs ends, so a later wait runs whole.
     static void interrupt();

@@ -5,6 +5,7 @@
 #include "device/LineReading.h"
 #include "device/ScreenRenderer.h"
 #include "device/Settling.h"
+#include "device/TerminalSettings.h"
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
 #include "foundation/TextHelpers.h"
@@ -392,7 +393,7 @@ void Device::interrupt() { s_interrupted.store(true); }
 
 void Device::endInterruption() { s_interrupted.store(false); }
 
-bool Device::interruptRequested() { return s_interrupted.load() || s_quitTyped.load(); }
+bool Device::interruptRequested() { return s_interrupted.load() || s_quitTyped.load() || TerminalSettings::endingSignal() != 0; }
 
 int Device::runInteractive(std::istream& in, std::ostream& out)
 {
@@ -451,6 +452,7 @@ int Device::runAtTerminal(int inputFd, int outputFd)
     s_wakeFd = wake[1];
     s_atTerminal = true;
     InterruptHandler interruptHandler;
+    TerminalSettings::takeOver(inputFd, wake[1]);
 
     Handover handover;
     bool inputEnded = false;
@@ -501,6 +503,21 @@ int Device::runAtTerminal(int inputFd, int outputFd)
                 char key = 0;
                 if (::read(wake[0], &key, 1) == 1 && key == 'q')
                     return;
+                if (key == TerminalSettings::kEndingSignalKey) {
+                    // The run ends its normal way; the process then ends by the signal.
+                    loop.post([this] { m_quit = true; });
+                    return;
+                }
+                if (key == TerminalSettings::kContinuedKey) {
+                    // Back from Ctrl-Z: the prompt and what was typed are drawn again.
+                    loop.post([promptOpen] {
+                        if (*promptOpen && !s_commandRunning.load()) {
+                            LineEditor::hide();
+                            LineEditor::restore();
+                        }
+                    });
+                    continue;
+                }
                 if (key == 'c') {
                     // Ctrl-C takes away what was typed so far, also keys typed ahead of a
                     // running command.
@@ -568,6 +585,7 @@ int Device::runAtTerminal(int inputFd, int outputFd)
     reader.join();
     *promptOpen = false;
     LineEditor::stop();
+    TerminalSettings::giveBack();
     out << std::flush;
     s_atTerminal = false;
     s_wakeFd = -1;

@@ -1,5 +1,6 @@
 #include "device/SystemEvents.h"
 
+#include "device/Device.h"
 #include "device/ScreenRenderer.h"
 
 #include "services/banner/StatusBarBanner.h"
@@ -29,6 +30,7 @@ void installExitReport(std::ostream& out, std::function<void(int)> end)
 {
     UIApplication::setExitHandler([&out, end = std::move(end)](int status) {
         out << ScreenRenderer::printable(statusLines()) << "■ the application ended with status " << status << std::endl;
+        status = Device::withOutputChecked(status);
         if (end) {
             end(status);
             return;

@@ -4,6 +4,7 @@
 // UIApplicationMain hands the launched application to.
 namespace {
 const bool registered = [] {
+    Device::makeStandardDescriptorsValid();
     UIApplicationHost::registerHost(Device::make());
     return true;
 }();
