@@ -19,6 +19,7 @@ import select
 import signal
 import sys
 import tempfile
+import termios
 import time
 
 SOURCE, BUILD = sys.argv[1], sys.argv[2]
@@ -35,10 +36,12 @@ class Failure(Exception):
 class RunAtATerminal:
     """run.sh started on a pseudo-terminal of its own, with a home folder of its own."""
 
-    def __init__(self, home, under_a_shell=False):
+    def __init__(self, home, under_a_shell=False, offer_version=None):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.environ["QV_BUILD_DIR"] = BUILD
+            if offer_version:
+                os.environ["QV_OFFER_VERSION"] = offer_version
             run = ["bash", os.path.join(SOURCE, "scripts/run.sh"), "--home", home]
             if under_a_shell:
                 # A plain sh leads the terminal's session, as a terminal window's shell does.
@@ -46,6 +49,8 @@ class RunAtATerminal:
             os.execv("/bin/bash", run)
         self.output = b""
         self.ended = False
+        # The terminal's settings as the application finds them (nothing has changed them yet).
+        self.found = termios.tcgetattr(self.fd)
 
     def _read(self, deadline):
         if self.ended:
@@ -79,6 +84,7 @@ class RunAtATerminal:
             if not self._read(deadline) and time.monotonic() >= deadline:
                 raise Failure(f"run.sh did not end; the terminal showed:\n{self.shown()}")
         _, status = os.waitpid(self.pid, 0)
+        self.settings_at_end = termios.tcgetattr(self.fd)
         os.close(self.fd)
         return os.waitstatus_to_exitcode(status)
 
@@ -200,20 +206,30 @@ def no_service_is_left_by_any_end(home):
         os.killpg(os.getpgid(run.pid), signal.SIGTERM)
         return run.finish()
 
+    def accept_the_update(run):
+        run.type("alert 确定\r")
+        return run.finish()
+
     # How each ends, and run.sh's status then (the application's: ended by SIGQUIT; its own: by
     # SIGTERM).
-    for name, end, status, under_a_shell in (
-        ("the terminal closed", close_the_terminal, None, True),
-        ("Ctrl-\\ at the prompt", ctrl_backslash, 128 + signal.SIGQUIT, False),
-        ("the whole run killed", kill_the_run, -signal.SIGTERM, False),
+    for name, end, status, under_a_shell, offer_version in (
+        ("the terminal closed", close_the_terminal, None, True, None),
+        ("Ctrl-\\ at the prompt", ctrl_backslash, 128 + signal.SIGQUIT, False, None),
+        ("the whole run killed", kill_the_run, -signal.SIGTERM, False, None),
+        ("the update accepted", accept_the_update, 0, False, "9.0.0"),
     ):
-        run = RunAtATerminal(home, under_a_shell)
+        run = RunAtATerminal(home, under_a_shell, offer_version)
         prompt_after_start(run)
+        if offer_version:
+            run.wait_for("确定".encode())
         service = run.service()
         started = run.descendants()
         ended = end(run)
         if ended != status:
             raise Failure(f"{name}: run.sh ended with {ended}; the terminal showed:\n{run.shown()}")
+        # The terminal as the application found it (a closed one has no settings left to read).
+        if status is not None and run.settings_at_end != run.found:
+            raise Failure(f"{name}: the terminal was not given back as it was found")
         left = wait_until_gone(started)
         if left:
             which = "the service" if service in left else "a process of the run"
