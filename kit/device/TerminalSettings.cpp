@@ -120,6 +120,9 @@ void handle(int signal, void (*handler)(int), struct sigaction* previous)
     sigaddset(&action.sa_mask, SIGCONT);
     action.sa_flags = SA_RESTART;
     ::sigaction(signal, &action, previous);
+    // A signal the process was started to ignore (nohup) stays ignored.
+    if (previous->sa_handler == SIG_IGN)
+        ::sigaction(signal, previous, nullptr);
 }
 
 // Whatever way exit is reached while the terminal is ours (an update's end, a fatal path), the
