@@ -3,6 +3,7 @@
 // of its standard streams said, never ended with success.
 
 #include "HangGuard.h"
+#include "PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -89,8 +89,8 @@ struct ProcessEnd : testing::Test {
 class Job {
 public:
     explicit Job(std::vector<std::string> words, bool outputToAPipe = false)
+        : m_slave(m_terminal.deviceSide())
     {
-        ::openpty(&m_master, &m_slave, nullptr, nullptr, nullptr);
         int events[2];
         int output[2] = { -1, -1 };
         ::pipe(events);
@@ -113,7 +113,6 @@ public:
                 // Ctrl-\ would leave a core file behind.
                 rlimit none { 0, 0 };
                 ::setrlimit(RLIMIT_CORE, &none);
-                ::setenv("TERM", "vt100", 1);
                 ::execv(argv[0], argv.data());
                 ::_exit(127);
             }
@@ -142,27 +141,34 @@ public:
             ::kill(m_job, SIGKILL);
         int status = 0;
         ::waitpid(m_shell, &status, 0);
-        for (int fd : { m_master, m_slave, m_events, m_output })
+        for (int fd : { m_events, m_output })
             if (fd >= 0)
                 ::close(fd);
     }
 
     pid_t pid() const { return m_job; }
-    void type(const std::string& keys) { [[maybe_unused]] auto written = ::write(m_master, keys.data(), keys.size()); }
+    void type(const std::string& keys) { m_terminal.type(keys); }
     termios settings() const
     {
         termios now {};
         ::tcgetattr(m_slave, &now);
         return now;
     }
-    // Reads what the application writes until `text` shows after `from` (bounded).
+    // Reads what the application writes, at the terminal or into the pipe, until `text` shows
+    // after `from` (bounded).
     bool waitFor(const std::string& text, size_t from = 0)
     {
+        if (m_output < 0)
+            return m_terminal.waitFor(text, from);
         const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
-        while (m_seen.find(text, from) == std::string::npos) {
+        while (m_piped.find(text, from) == std::string::npos) {
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
-            readSome(100);
+            pollfd watched { m_output, POLLIN, 0 };
+            char bytes[4096];
+            ssize_t count = 0;
+            if (::poll(&watched, 1, 100) > 0 && (count = ::read(m_output, bytes, sizeof bytes)) > 0)
+                m_piped.append(bytes, static_cast<size_t>(count));
         }
         return true;
     }
@@ -179,38 +185,24 @@ public:
                 m_ended = WIFEXITED(status) || WIFSIGNALED(status);
                 return status;
             }
-            readSome(50);
+            // The terminal is read meanwhile, so that the application never waits to write.
+            m_terminal.readFor(50);
         }
         return std::nullopt;
     }
-    const std::string& seen() const { return m_seen; }
+    const std::string& seen() const { return m_output < 0 ? m_terminal.seen() : m_piped; }
 
     termios found {};
 
 private:
-    void readSome(int milliseconds)
-    {
-        pollfd watched[2] = { { m_master, POLLIN, 0 }, { m_output, POLLIN, 0 } };
-        if (::poll(watched, m_output >= 0 ? 2 : 1, milliseconds) <= 0)
-            return;
-        for (auto& one : watched) {
-            if (one.fd < 0 || !(one.revents & POLLIN))
-                continue;
-            char bytes[4096];
-            const ssize_t count = ::read(one.fd, bytes, sizeof bytes);
-            if (count > 0)
-                m_seen.append(bytes, static_cast<size_t>(count));
-        }
-    }
-
-    int m_master { -1 };
+    Terminal m_terminal;
     int m_slave { -1 };
     int m_events { -1 };
     int m_output { -1 };
     pid_t m_shell { -1 };
     pid_t m_job { -1 };
     bool m_ended { false };
-    std::string m_seen;
+    std::string m_piped;
 };
 
 TEST_F(ProcessEnd, EverySignalThatEndsTheRunGivesTheTerminalBackAndEndsByThatSignal)
