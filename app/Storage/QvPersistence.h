@@ -71,4 +71,5 @@ private:
 
     std::shared_ptr<SqlDatabase> m_dbPersistence;
     std::optional<std::string> m_lastSaveFailure;
+    std::optional<std::string> m_tableFailure;
 };
