@@ -185,9 +185,10 @@ std::shared_ptr<QvModelPushMessage> messageFromPayload(const nlohmann::json& pay
     return model;
 }
 
+// Printed by the log's one rule: a secret in a payload is masked as in a request or a reply.
 std::string printedPayload(const nlohmann::json& payload)
 {
-    return payload.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    return jsonWithSecretsMasked(payload).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }
