@@ -15,6 +15,7 @@
 #include "services/banner/StatusBarBanner.h"
 #include "services/push/RemoteNotificationService.h"
 #include "services/log/LogMacros.h"
+#include "services/log/SecretMasking.h"
 #include "ui/UIApplication.h"
 #include "ui/UINavigationController.h"
 #include "ui/UIStoryboard.h"
@@ -184,9 +185,10 @@ std::shared_ptr<QvModelPushMessage> messageFromPayload(const nlohmann::json& pay
     return model;
 }
 
+// Printed by the log's one rule: a secret in a payload is masked as in a request or a reply.
 std::string printedPayload(const nlohmann::json& payload)
 {
-    return payload.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    return jsonWithSecretsMasked(payload).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }
@@ -217,7 +219,7 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const std::sh
 {
     m_deviceToken = QvUtility::stringWithHexBytes(deviceToken);
     // The token identifies this device to the push service: the log only tells that it came.
-    logVerbose("TOKEN String:{}", QvNetworking::maskedSecret(m_deviceToken));
+    logVerbose("TOKEN String:{}", maskedSecret(m_deviceToken));
 }
 
 void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const std::shared_ptr<UIApplication>&, const NSErrorPtr& error)
@@ -273,12 +275,17 @@ void AppDelegate::doSavePushNotification(const std::shared_ptr<NSObject>& conten
     } else {
         RemoteNotificationService::reportOutcome("not signed in, and a general message already waits for the sign-in: this one is not kept");
     }
+    // Only general messages are stored, and a refused row changes nothing here but the answer.
+    std::string notStored;
+    if (message) {
+        auto store = QvPersistence::instance();
+        if (!store->savePushNotification(message))
+            notStored = "; not written to the message store: " + store->lastSaveFailure().value_or("unknown reason");
+    }
     if (m_unhandlePushContent == content)
-        RemoteNotificationService::reportOutcome(replacing ? "not signed in: kept until the sign-in, in place of the one kept before (only one is kept)"
-                                                           : "not signed in: kept until the sign-in");
-    // Only general messages are kept, and a refused row changes nothing here.
-    if (message)
-        QvPersistence::instance()->savePushNotification(message);
+        RemoteNotificationService::reportOutcome((replacing ? "not signed in: kept until the sign-in, in place of the one kept before (only one is kept)"
+                                                            : "not signed in: kept until the sign-in")
+            + notStored);
 }
 
 void AppDelegate::handleLoginedAndIntoMainPage()

@@ -76,11 +76,20 @@ const std::vector<std::string>& QvHomePageSearchViewController::searchHistory()
             logVerbose("search history of an operator without a sysUserId goes to {}", path);
         // Read only as a regular file within its bound: a device or a FIFO in its place is
         // refused at once (logged) rather than read without end or waited on.
-        if (auto bytes = NSFileManager::defaultManager().contentsAtPath(path, kMaxHistoryFileLength))
+        NSErrorPtr error;
+        auto bytes = NSFileManager::defaultManager().contentsAtPath(path, kMaxHistoryFileLength, &error);
+        if (bytes)
             m_history = NSKeyedUnarchiver::unarchiveObjectWithData<QvHomePageSearchModel>(*bytes);
-        // An unreadable file counts as no history; the next change writes a readable one over it.
-        if (!m_history && NSFileManager::defaultManager().fileExistsAtPath(path))
+        m_unreadFileReason.reset();
+        if (error) {
+            // What was not read may hold every text ever searched: it is never written over.
+            m_unreadFileReason = error->localizedDescription;
+            logVerbose("search history file {} was not read ({}); it is left as it is, and this history is not written to it",
+                path, *m_unreadFileReason);
+        } else if (!m_history && bytes) {
+            // Read, and no history: the next change writes a readable one over it.
             logVerbose("search history file {} is not a readable history; starting empty", path);
+        }
     }
     if (!m_history)
         m_history = std::make_shared<QvHomePageSearchModel>();
@@ -109,12 +118,21 @@ void QvHomePageSearchViewController::clearSearchHistory()
 
 void QvHomePageSearchViewController::saveHistory()
 {
-    // A process ended during an earlier write leaves that write's temporary file behind; only
-    // this screen writes the history, on the main queue, so any one there now is stale.
-    if (int stale = NSFileManager::defaultManager().removeStaleTemporaryFiles(historyFilePath()))
-        logVerbose("removed {} stale temporary files of the search history {}", stale, historyFilePath());
-    if (!NSKeyedArchiver::archiveRootObject(m_history, historyFilePath()))
-        logVerbose("search history not written to {}", historyFilePath());
+    const std::string path = historyFilePath();
+    if (m_unreadFileReason) {
+        logVerbose("search history not written to {}: the file there was not read ({}) and is left as it is", path, *m_unreadFileReason);
+        return;
+    }
+    // A process ended during an earlier write leaves that write's temporary file behind; one
+    // whose writer is still there (another instance on the same folder) is left to it.
+    if (int stale = NSFileManager::defaultManager().removeStaleTemporaryFiles(path))
+        logVerbose("removed {} stale temporary files of the search history {}", stale, path);
+    // Written whole or not at all: a failed write (a full disk) leaves the file as it was.
+    NSErrorPtr error;
+    auto data = NSKeyedArchiver::archivedDataWithRootObject(m_history);
+    if (!data || !NSFileManager::defaultManager().createFileAtPath(path, *data, std::nullopt, &error))
+        logVerbose("search history not written to {}: {}; the file keeps what it held", path,
+            error ? error->localizedDescription : std::string("the history could not be archived"));
 }
 
 void QvHomePageSearchViewController::reloadTable()

@@ -67,8 +67,10 @@ public:
     static std::string historyFilePath();
     static constexpr const char* kNoUserFileName = "unknown.ols";
     static constexpr std::uint64_t kMaxSearchLength = 32;
-    // A history file longer than this is not read (logged) and counts as no history.
-    static constexpr std::size_t kMaxHistoryFileLength = 4u << 20;
+    // A history file longer than this is not read (logged) and is never written over. There is
+    // no limit on the number of texts: 16 MiB holds 125,000 texts of 32 Chinese characters
+    // (9.1 MB), read in about a second (bench/search_history_bench.cpp).
+    static constexpr std::size_t kMaxHistoryFileLength = 16u << 20;
 
 protected:
     friend class UIViewController;
@@ -82,4 +84,6 @@ private:
     std::weak_ptr<UITextField> m_ibInputSearch;
     std::weak_ptr<UITableView> m_ibTableView;
     std::shared_ptr<QvHomePageSearchModel> m_history;
+    // Why the history file there was not read: it is then never written over.
+    std::optional<std::string> m_unreadFileReason;
 };

@@ -34,8 +34,6 @@ std::shared_ptr<QvNetworking>& sharedClient()
     return client;
 }
 
-const char* const maskedText = "<masked>";
-
 std::string printedJSON(const nlohmann::json& value)
 {
     return value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -258,13 +256,6 @@ std::string QvNetworking::cleanedDescription(const std::string& description)
 std::string QvNetworking::printedEnvelope(const nlohmann::json& envelope)
 {
     return printedJSON(jsonWithSecretsMasked(envelope));
-}
-
-std::string QvNetworking::maskedSecret(const std::optional<std::string>& secret)
-{
-    if (!secret)
-        return "(null)";
-    return secret->empty() ? std::string() : std::string(maskedText);
 }
 
 std::string QvNetworking::cacheFolderPath()

@@ -58,8 +58,6 @@ public:
     // The envelope as the log prints it, with its secrets masked as a reply's are (every key
     // holding "token" or "password", at any depth: see SecretMasking.h).
     static std::string printedEnvelope(const nlohmann::json& envelope);
-    // A secret as the log prints it: "(null)" when absent, empty text as is, else masked.
-    static std::string maskedSecret(const std::optional<std::string>& secret);
 
     // The response cache: the folder "netCache" in the caches folder, one file per interface.
     static std::string cacheFolderPath();

@@ -65,8 +65,9 @@ std::string QvUtility::getDeviceId()
     KeychainItemWrapper item(NSBundle::mainBundle().bundleIdentifier().value_or(std::string()));
     auto identifier = item.objectForKey(kSecAttrService);
     if (!identifier || identifier->empty()) {
-        identifier = gen_uuid();
-        item.setObject(*identifier, kSecAttrService);
+        // Another instance on the same home may be making it at this moment: the first one
+        // stored is everyone's.
+        identifier = item.addObjectIfAbsent(gen_uuid(), kSecAttrService);
     }
     return identifier.value_or(std::string());
 }

@@ -215,21 +215,39 @@ std::shared_ptr<QvPersistence> QvPersistence::create()
 
 bool QvPersistence::createTableMessageToDB(const std::shared_ptr<SqlDatabase>& db)
 {
-    return withOpenDatabase(db, [&] { return db->executeStatements(kCreateMessageTable); }, false);
+    const bool made = withOpenDatabase(db, [&] { return db->executeStatements(kCreateMessageTable); }, false);
+    // Kept to explain the saves that then find no table (a full disk at the creation, say).
+    m_tableFailure.reset();
+    if (!made)
+        m_tableFailure = db ? db->lastErrorMessage() : std::string("no database");
+    return made;
 }
 
 bool QvPersistence::savePushNotification(const std::shared_ptr<Model>& model)
 {
+    m_lastSaveFailure.reset();
+    const bool saved = storeMessage(model);
+    if (saved)
+        m_lastSaveFailure.reset();
+    return saved;
+}
+
+bool QvPersistence::storeMessage(const std::shared_ptr<Model>& model)
+{
     auto params = rowParameters(model);
     if (!params) {
         logVerbose("message store: {} is not saved: no message, or no key table", model ? model->className() : std::string("(null)"));
+        m_lastSaveFailure = "no message, or no key table";
         return false;
     }
     if (insertIntoDB(m_dbPersistence, kMessageTable, *params))
         return true;
     const std::string messageId = params->value("messageId", nlohmann::json()).dump();
-    const std::string reason = m_dbPersistence ? m_dbPersistence->lastErrorMessage() : std::string("no database");
+    std::string reason = m_dbPersistence ? m_dbPersistence->lastErrorMessage() : std::string("no database");
+    if (m_tableFailure && reason.find("no such table") != std::string::npos)
+        reason += " (it could not be made: " + *m_tableFailure + ")";
     logVerbose("message store: message {} is not saved: {}", messageId, reason);
+    m_lastSaveFailure = reason;
     if (!m_dbPersistence || m_dbPersistence->lastErrorIsConstraint())
         return false;
 
@@ -247,6 +265,7 @@ bool QvPersistence::savePushNotification(const std::shared_ptr<Model>& model)
     if (insertIntoDB(m_dbPersistence, kMessageTable, *params))
         return true;
     logVerbose("message store: message {} is not saved in the new store either: {}", messageId, m_dbPersistence->lastErrorMessage());
+    m_lastSaveFailure = m_dbPersistence->lastErrorMessage();
     return false;
 }
 

@@ -38,6 +38,9 @@ public:
     // (no database, damaged, a folder, another table) is kept under a ".damaged-<time>" name
     // and a new store takes the message; a sound file that refuses (read-only) is left as it is.
     bool savePushNotification(const std::shared_ptr<Model>& model);
+    // Why the last save refused its message (the database's own words), or absent after a save
+    // that stored it.
+    const std::optional<std::string>& lastSaveFailure() const { return m_lastSaveFailure; }
     // Rewrites every column but messageId of the row with the model's message id; a model
     // without one runs the statement all the same, and it matches no row.
     bool updatePushNotification(const std::shared_ptr<Model>& model);
@@ -64,5 +67,9 @@ public:
 private:
     static std::shared_ptr<QvPersistence> create();
 
+    bool storeMessage(const std::shared_ptr<Model>& model);
+
     std::shared_ptr<SqlDatabase> m_dbPersistence;
+    std::optional<std::string> m_lastSaveFailure;
+    std::optional<std::string> m_tableFailure;
 };

@@ -3,6 +3,7 @@
 // (Built outside the unity batches: the library's header defines short macros.)
 
 #include "device/LineEditor.h"
+#include "device/PromptHistory.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -94,21 +95,12 @@ int readCharacter(FILE* stream)
     return codePoint;
 }
 
-// The history goes to a file of its own beside the old one, made afresh (never through a link
-// planted there) and readable by the person only, that then takes the old one's place.
+// The history file, read at the start and written whole after each line kept.
+PromptHistory s_history;
+
 void writeHistoryFile()
 {
-    const std::string& path = s_setup.historyFile;
-    if (path.empty())
-        return;
-    const std::string temporary = path + ".new-" + std::to_string(::getpid());
-    ::unlink(temporary.c_str());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    ::close(fd);
-    if (write_history(temporary.c_str()) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0)
-        ::unlink(temporary.c_str());
+    s_history.save();
 }
 
 void killLine()
@@ -136,6 +128,7 @@ void lineDone(char* line)
         auto entry = s_setup.historyEntry ? s_setup.historyEntry(*text) : text;
         if (entry && *entry != s_lastAdded) {
             add_history(entry->c_str());
+            s_history.add(*entry);
             s_lastAdded = *entry;
             writeHistoryFile();
         }
@@ -318,9 +311,10 @@ void start(Setup setup)
     s_dropping = false;
     rl_initialize();
     using_history();
-    stifle_history(1000);
-    if (!s_setup.historyFile.empty())
-        read_history(s_setup.historyFile.c_str());
+    stifle_history(static_cast<int>(PromptHistory::kMaxLines));
+    s_history = PromptHistory(s_setup.historyFile);
+    for (const auto& line : s_history.lines())
+        add_history(line.c_str());
     s_lastAdded.clear();
     rl_attempted_completion_function = complete;
     // A screen text with spaces is offered in quotes: only a space ends a word.
@@ -388,6 +382,7 @@ void stop()
     s_started = false;
     rl_callback_handler_remove();
     writeHistoryFile();
+    s_history = PromptHistory();
     rl_instream = stdin;
     rl_outstream = stdout;
     std::fclose(s_in);

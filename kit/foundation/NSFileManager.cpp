@@ -3,6 +3,10 @@
 #include "foundation/NSLog.h"
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <ctime>
+#include <string_view>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -31,10 +35,17 @@ void fail(NSErrorPtr* error, long code, const std::string& path, const std::stri
     *error = std::move(e);
 }
 
+// Tests' write fault: bytes allowed before the failure (negative: no fault) and its error.
+std::atomic<long long> s_faultBytes { -1 };
+std::atomic<int> s_faultError { 0 };
+
 bool writeAll(int fd, const std::string& contents)
 {
     const char* p = contents.data();
     size_t left = contents.size();
+    const long long faultAt = s_faultBytes.load();
+    if (faultAt >= 0 && static_cast<unsigned long long>(faultAt) < left)
+        left = static_cast<size_t>(faultAt);
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
@@ -45,7 +56,45 @@ bool writeAll(int fd, const std::string& contents)
         p += n;
         left -= static_cast<size_t>(n);
     }
+    if (faultAt >= 0 && static_cast<unsigned long long>(faultAt) < contents.size()) {
+        errno = s_faultError.load();
+        return false;
+    }
     return true;
+}
+
+// "history.ols.4242.Ab12Cd": the file's name, the writer's process id, mkstemp's six letters.
+std::string temporaryPathFor(const std::string& path)
+{
+    return path + "." + std::to_string(::getpid()) + ".XXXXXX";
+}
+
+bool isTemporaryLetters(std::string_view text)
+{
+    return text.size() == 6 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// The writer's process id in a temporary file's name after the prefix, 0 for a name from before
+// they carried one ("history.ols.Ab12Cd"), or absent for a name that is no temporary file.
+std::optional<pid_t> temporaryFileWriter(std::string_view rest)
+{
+    if (isTemporaryLetters(rest))
+        return 0;
+    const auto dot = rest.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot > 9 || !isTemporaryLetters(rest.substr(dot + 1)))
+        return std::nullopt;
+    pid_t pid = 0;
+    for (char c : rest.substr(0, dot)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+bool processIsGone(pid_t pid)
+{
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
@@ -111,29 +160,42 @@ bool NSFileManager::createDirectoryAtPath(const std::string& path, bool withInte
     return true;
 }
 
-std::optional<std::string> NSFileManager::contentsAtPath(const std::string& path, std::size_t maxLength) const
+std::optional<std::string> NSFileManager::contentsAtPath(const std::string& path, std::size_t maxLength, NSErrorPtr* error) const
 {
+    auto unread = [&](const std::string& why) -> std::optional<std::string> {
+        fail(error, 256, path, why);
+        return std::nullopt;
+    };
     // Looked at before it is opened, so that no device is opened at all; looked at again once
     // open, as the path may have changed in between.
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (path.empty())
         return std::nullopt;
-    auto refuse = [&path](const std::string& why) -> std::optional<std::string> {
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        return unread(std::strerror(errno));
+    }
+    if (S_ISDIR(st.st_mode))
+        return unread("it is a folder");
+    auto refuse = [&](const std::string& why) -> std::optional<std::string> {
         NSLog("file refused: %@ %@", path, why);
-        return std::nullopt;
+        return unread(why);
     };
     if (!S_ISREG(st.st_mode))
         return refuse("is not a regular file");
     // Non-blocking: a FIFO put in the file's place meanwhile must not hold the thread.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
+        return errno == ENOENT ? std::nullopt : unread(std::strerror(errno));
     struct FileCloser {
         int fd;
         ~FileCloser() { ::close(fd); }
     } closer { fd };
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
-        return std::nullopt;
+    if (::fstat(fd, &st) != 0)
+        return unread(std::strerror(errno));
+    if (S_ISDIR(st.st_mode))
+        return unread("it is a folder");
     if (!S_ISREG(st.st_mode))
         return refuse("is not a regular file");
     const std::string beyond = "is beyond the bound of " + std::to_string(maxLength) + " bytes";
@@ -152,7 +214,7 @@ std::optional<std::string> NSFileManager::contentsAtPath(const std::string& path
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return std::nullopt;
+            return unread(std::strerror(errno));
         }
         if (n == 0)
             break;
@@ -171,7 +233,7 @@ bool NSFileManager::createFileAtPath(const std::string& path, const std::string&
         fail(error, 4, path, "empty path");
         return false;
     }
-    std::string temp = path + ".XXXXXX";
+    std::string temp = temporaryPathFor(path);
     // mkstemp creates the file 0600, so it is never wider than asked while it is written, and
     // exclusively: a link planted at the temporary name fails it rather than being followed.
     int fd = ::mkstemp(temp.data());
@@ -179,9 +241,14 @@ bool NSFileManager::createFileAtPath(const std::string& path, const std::string&
         fail(error, 513, path, std::strerror(errno));
         return false;
     }
+    // Each step must succeed before the next: a short write on a full disk, a failed sync or a
+    // failed close (where some file systems report the lost data) all keep the old file.
     bool ok = writeAll(fd, contents) && ::fchmod(fd, permissions.value_or(0644)) == 0 && ::fsync(fd) == 0;
     int savedErrno = errno;
-    ok = (::close(fd) == 0) && ok;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
     struct stat link {};
     const bool replacesLink = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
@@ -192,7 +259,7 @@ bool NSFileManager::createFileAtPath(const std::string& path, const std::string&
     if (ok)
         savedErrno = errno;
     ::unlink(temp.c_str());
-    fail(error, 513, path, std::strerror(savedErrno));
+    fail(error, savedErrno == ENOSPC ? 640 : 513, path, std::strerror(savedErrno));
     return false;
 }
 
@@ -216,25 +283,36 @@ bool NSFileManager::moveItemAtPath(const std::string& path, const std::string& t
 
 int NSFileManager::removeStaleTemporaryFiles(const std::string& path) const
 {
-    // createFileAtPath's temporary files are the file's name, a dot and mkstemp's six letters.
     const fs::path file(path);
     const std::string prefix = file.filename().string() + ".";
     std::error_code ec;
     fs::directory_iterator entries(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
     if (ec)
         return 0;
+    const std::time_t now = std::time(nullptr);
     int removed = 0;
     for (const auto& entry : entries) {
         const std::string name = entry.path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
             continue;
-        bool temporary = std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-            [](unsigned char c) { return std::isalnum(c) != 0; });
-        std::error_code removeError;
-        if (temporary && entry.is_regular_file(removeError) && fs::remove(entry.path(), removeError))
+        auto writer = temporaryFileWriter(std::string_view(name).substr(prefix.size()));
+        struct stat st {};
+        if (!writer || ::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        // A writer still there may be writing it now: only age says it has been left behind.
+        const bool old = now - st.st_mtime > kStaleTemporaryFileAge;
+        if (!processIsGone(*writer) && !old)
+            continue;
+        if (::unlink(entry.path().c_str()) == 0)
             ++removed;
     }
     return removed;
+}
+
+void NSFileManager::setWriteFaultForTesting(std::optional<WriteFault> fault)
+{
+    s_faultError = fault ? fault->error : 0;
+    s_faultBytes = fault ? static_cast<long long>(fault->bytesWritten) : -1;
 }
 
 bool NSFileManager::removeItemAtPath(const std::string& path, NSErrorPtr* error) const

@@ -26,8 +26,11 @@ public:
     // The whole file, or empty when it can't be read (a missing file or a folder, silently).
     // Only a regular file of at most `maxLength` bytes is read (a link to one is followed);
     // anything else (a device, a FIFO, a larger file, sparse or not) is refused with a log line,
-    // without blocking and without reading it.
-    std::optional<std::string> contentsAtPath(const std::string& path, std::size_t maxLength = kDefaultFileReadLimit) const;
+    // without blocking and without reading it. `error` tells a missing file (left empty) from
+    // one that is there but was not read (set, with the reason): a caller that writes the file
+    // back must not write over one it never read.
+    std::optional<std::string> contentsAtPath(const std::string& path, std::size_t maxLength = kDefaultFileReadLimit,
+        NSErrorPtr* error = nullptr) const;
     // The bound of a read that states none: above a picture's bound and a cached reply's.
     static constexpr std::size_t kDefaultFileReadLimit = 64u << 20;
 
@@ -36,7 +39,9 @@ public:
     // (default 0644), not even for a moment. The folder must exist. Every file the application
     // writes whole goes through here: the temporary file is made exclusively (never through a
     // link planted at its name) and the rename replaces a link at `path` rather than writing
-    // where it points (logged).
+    // where it points (logged). Only a file written whole, flushed and synced to the disk is
+    // renamed into place: a failed write (a full disk) leaves the old file as it was, and says
+    // why in `error` (the system's reason).
     bool createFileAtPath(const std::string& path, const std::string& contents,
         std::optional<mode_t> permissions = std::nullopt, NSErrorPtr* error = nullptr) const;
 
@@ -45,9 +50,20 @@ public:
     bool moveItemAtPath(const std::string& path, const std::string& toPath, NSErrorPtr* error = nullptr) const;
 
     // Removes the temporary files that createFileAtPath left beside `path` when the process ended
-    // during a write; answers how many. Only for a file that one writer writes at a time: a write
-    // of it in progress elsewhere would lose its temporary file.
+    // during a write; answers how many. A temporary file carries its writer's process id in its
+    // name: one is stale when that process is gone, or when it is older than
+    // kStaleTemporaryFileAge (a process id used again, a name without one), never while
+    // another instance may still be writing it.
     int removeStaleTemporaryFiles(const std::string& path) const;
+    static constexpr int kStaleTemporaryFileAge = 3600; // seconds
+
+    // Tests only: the next writes of createFileAtPath stop after `bytesWritten` bytes with the
+    // error `error` (ENOSPC: the disk is full), as a real full disk would stop them. Absent: none.
+    struct WriteFault {
+        std::size_t bytesWritten { 0 };
+        int error { 0 };
+    };
+    static void setWriteFaultForTesting(std::optional<WriteFault> fault);
 
     // Removes a file, or a folder with everything in it. A missing item is a failure.
     bool removeItemAtPath(const std::string& path, NSErrorPtr* error = nullptr) const;

@@ -474,13 +474,21 @@ std::optional<std::string> NSPropertyListSerialization::dataWithPropertyList(con
 }
 
 bool NSPropertyListSerialization::writePropertyList(const nlohmann::json& plist, const std::string& path,
-    NSPropertyListFormat format, std::optional<unsigned> permissions)
+    NSPropertyListFormat format, std::optional<unsigned> permissions, NSErrorPtr* error)
 {
     auto data = dataWithPropertyList(plist, format);
-    if (!data)
+    if (!data) {
+        if (error) {
+            auto e = std::make_shared<NSError>();
+            e->domain = "NSCocoaErrorDomain";
+            e->code = 3851;
+            e->localizedDescription = "the value is no property list";
+            *error = std::move(e);
+        }
         return false;
+    }
     std::optional<mode_t> mode;
     if (permissions)
         mode = static_cast<mode_t>(*permissions);
-    return NSFileManager::defaultManager().createFileAtPath(path, *data, mode);
+    return NSFileManager::defaultManager().createFileAtPath(path, *data, mode, error);
 }

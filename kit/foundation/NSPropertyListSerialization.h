@@ -9,6 +9,8 @@
 // dictionaries are reached more than once, is refused before it is parsed; a file is read only
 // when it is a regular one of at most kMaxPropertyListFileLength bytes.
 
+#include "foundation/NSError.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -30,7 +32,9 @@ public:
 
     static std::optional<std::string> dataWithPropertyList(const nlohmann::json& plist,
         NSPropertyListFormat format = NSPropertyListXMLFormat_v1_0);
-    // Writes the whole file (see NSFileManager::createFileAtPath for `permissions`).
+    // Writes the whole file (see NSFileManager::createFileAtPath for `permissions`); the reason
+    // of a failure in `error`.
     static bool writePropertyList(const nlohmann::json& plist, const std::string& path,
-        NSPropertyListFormat format = NSPropertyListXMLFormat_v1_0, std::optional<unsigned> permissions = std::nullopt);
+        NSPropertyListFormat format = NSPropertyListXMLFormat_v1_0, std::optional<unsigned> permissions = std::nullopt,
+        NSErrorPtr* error = nullptr);
 };

@@ -18,6 +18,7 @@
 #include "ui/UINavigationController.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 namespace scenario {
@@ -168,6 +169,9 @@ TEST_F(PushWhileRunning, TheDevicesAnswerSaysWhatTheApplicationMadeOfTheNotifica
             "delivered with the application active: not signed in: kept until the sign-in, in place of the one kept before (only one is kept)\n" },
         { "an order notification behind a waiting message", false, "push active " + orderPayload("1506010000766", 1),
             "delivered with the application active: not signed in, and a general message already waits for the sign-in: this one is not kept\n" },
+        { "a message sent again", false, "push active {\"aps\": {\"alert\": \"又一条\"}, \"messageId\": 8}",
+            "delivered with the application active: not signed in: kept until the sign-in, in place of the one kept before (only one is kept); "
+            "not written to the message store: UNIQUE constraint failed: Message.messageId\n" },
         { "an order type that has no screen", true, "push inactive " + orderPayload("1506010000766", 9),
             "delivered with the application inactive: order type 9 opens no screen\n" },
         { "a banner needs no words", true, "push active " + orderPayload("1506010000766", 1), "delivered with the application active\n" },
@@ -182,6 +186,24 @@ TEST_F(PushWhileRunning, TheDevicesAnswerSaysWhatTheApplicationMadeOfTheNotifica
         EXPECT_TRUE(result.ok) << c.name;
         EXPECT_EQ(result.message, c.answer) << c.name;
     }
+}
+
+// A store that cannot write (here its journal can't be made: a folder holds its name, as a full
+// or read-only data folder would refuse it): the answer says the message is kept in memory only,
+// with the database's reason, and the log says the same.
+TEST_F(PushWhileRunning, AMessageTheStoreCannotWriteIsSaidToBeKeptOnlyUntilTheSignIn)
+{
+    run("push active {\"aps\": {\"alert\": \"第一条\"}, \"messageId\": 1}");
+    std::filesystem::create_directories(QvPersistence::databaseFolderPath() + "/persistence.db-journal");
+    auto result = device->execute("push active {\"aps\": {\"alert\": \"第二条\"}, \"messageId\": 2}");
+    EXPECT_TRUE(result.ok);
+    const std::string prefix = "delivered with the application active: not signed in: kept until the sign-in, in place of the one kept "
+                               "before (only one is kept); not written to the message store: ";
+    EXPECT_EQ(result.message.rfind(prefix, 0), 0u) << result.message;
+    const std::string reason = result.message.substr(std::min(prefix.size(), result.message.size()));
+    EXPECT_GT(reason.size(), 1u) << "the database's own reason";
+    EXPECT_TRUE(logCapture.logged("message store: message 2 is not saved: " + reason.substr(0, reason.size() - 1)));
+    std::filesystem::remove_all(QvPersistence::databaseFolderPath() + "/persistence.db-journal");
 }
 
 TEST_F(PushWhileRunning, MessagesBeforeTheFirstSignInAreStoredAndReplayedByTheHomePage)

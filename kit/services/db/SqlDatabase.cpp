@@ -36,6 +36,9 @@ bool SqlDatabase::open()
         sqlite3_close_v2(db);
         return false;
     }
+    // Another process on the same file (a second instance on the same home) holds it only for
+    // one statement: a statement waits for it rather than failing with "database is locked".
+    sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
     m_db = db;
     clearError();
     return true;

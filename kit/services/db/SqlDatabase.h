@@ -36,8 +36,10 @@ public:
 
     // Opens for reading and writing, creating the file when it does not exist. Opening an open
     // database is success. A link at the path is not followed: opening fails (SQLITE_CANTOPEN),
-    // so that no other program's file is written through one.
+    // so that no other program's file is written through one. While another connection (another
+    // process) holds the file, a statement waits up to kBusyTimeoutMilliseconds for it.
     bool open();
+    static constexpr int kBusyTimeoutMilliseconds = 5000;
     // Finishes every result set still open on it, then closes. Closing a closed database is success.
     bool close();
     bool isOpen() const { return m_db != nullptr; }

@@ -20,9 +20,10 @@ bool holdsWordIgnoringCase(const std::string& text, std::string_view word)
     return false;
 }
 
+// Null and empty text hold no secret, and show that none was there.
 bool isMaskableValue(const nlohmann::json& value)
 {
-    if (value.is_structured() || value.is_null())
+    if (value.is_null())
         return false;
     return !(value.is_string() && value.get_ref<const std::string&>().empty());
 }
@@ -50,12 +51,21 @@ nlohmann::json jsonWithSecretsMasked(const nlohmann::json& value)
             }
         } else if (node->is_object()) {
             for (auto it = node->begin(); it != node->end(); ++it) {
-                if (it->is_structured())
+                if (isSecretLogKey(it.key())) {
+                    if (isMaskableValue(*it))
+                        *it = kMaskedSecretText;
+                } else if (it->is_structured()) {
                     pending.push_back(&it.value());
-                else if (isMaskableValue(*it) && isSecretLogKey(it.key()))
-                    *it = kMaskedSecretText;
+                }
             }
         }
     }
     return copy;
+}
+
+std::string maskedSecret(const std::optional<std::string>& secret)
+{
+    if (!secret)
+        return "(null)";
+    return isMaskableValue(*secret) ? std::string(kMaskedSecretText) : std::string();
 }

@@ -9,6 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +145,62 @@ TEST(QvUtilityTest, DeviceIdIsMadeOnceAndKeptAcrossReopens)
 
     KeychainItemWrapper("com.qv.merchant").setObject("SET-BY-AN-EARLIER-INSTALL", kSecAttrService);
     EXPECT_EQ(QvUtility::getDeviceId(), "SET-BY-AN-EARLIER-INSTALL");
+}
+
+// Ten processes on one home asking at the same moment, before any identifier exists (ten fresh
+// starts at once): one identifier for all, the one the keychain keeps. The store is held while
+// they start, so that each has looked for an identifier before any is stored.
+TEST(QvUtilityTest, TenProcessesAskingAtOnceOnAFreshHomeGetOneIdentifier)
+{
+    TestBundle bundle;
+    ASSERT_TRUE(NSFileManager::defaultManager().createDirectoryAtPath(
+        KeychainItemWrapper::lockPath().substr(0, KeychainItemWrapper::lockPath().rfind('/')), true, 0700));
+    const int held = ::open(KeychainItemWrapper::lockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    int ready[2];
+    int answers[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(answers), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < 10; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(held);
+            const bool told = ::write(ready[1], "r", 1) == 1;
+            const std::string identifier = QvUtility::getDeviceId() + "\n";
+            const bool written = ::write(answers[1], identifier.data(), identifier.size()) == static_cast<ssize_t>(identifier.size());
+            ::_exit(told && written ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+        children.push_back(child);
+    }
+    ::close(ready[1]);
+    ::close(answers[1]);
+    char byte = 0;
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(held);
+    for (pid_t child : children) {
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::string all;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(answers[0], buffer, sizeof buffer)) > 0;)
+        all.append(buffer, static_cast<std::size_t>(n));
+    ::close(answers[0]);
+    std::set<std::string> identifiers;
+    std::istringstream lines(all);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        identifiers.insert(line);
+    EXPECT_EQ(count, 10);
+    ASSERT_EQ(identifiers.size(), 1u) << all;
+    EXPECT_TRUE(std::regex_match(*identifiers.begin(), kUUIDForm)) << all;
+    EXPECT_EQ(KeychainItemWrapper("com.qv.merchant").objectForKey(kSecAttrService), *identifiers.begin());
 }
 
 TEST(QvUtilityTest, DamagedKeychainFileIsTakenAsAbsentAndANewDeviceIdIsMade)

@@ -1,10 +1,12 @@
 // The device under a person's hands at a terminal (a pseudo-terminal): keys typed while a command
 // runs, Ctrl-C, long lines, completion and the prompt's history file.
 
+#include "CraftedFiles.h"
 #include "KitTest.h"
 #include "PseudoTerminal.h"
 
 #include "device/Device.h"
+#include "foundation/NSFileManager.h"
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
 #include "ui/UIButton.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <filesystem>
@@ -238,6 +241,25 @@ TEST_F(TerminalTest, TheHistoryFileReplacesALinkPlantedThereAndNeverWritesThroug
     EXPECT_EQ(std::filesystem::status(historyPath()).permissions(), std::filesystem::perms(0600));
     EXPECT_EQ(history(), (std::vector<std::string> { "show", "quit" }));
     std::filesystem::remove(target);
+}
+
+// A FIFO in the history's place: the prompt comes at once (nothing waits for a writer at its
+// other end), and the FIFO is still there after the run, not written over.
+TEST_F(TerminalTest, AHistoryThatIsAFifoNeitherStopsThePromptNorIsWrittenOver)
+{
+    ASSERT_TRUE(crafted::plant(crafted::NotAFile::Fifo, historyPath()));
+    atTerminal([&](Terminal& t) { return steps(t, { { "show\r", "[ibName: " } }); });
+    EXPECT_EQ(std::filesystem::symlink_status(historyPath()).type(), std::filesystem::file_type::fifo);
+}
+
+// A full disk at every write of the run: the history file keeps what it held.
+TEST_F(TerminalTest, OnAFullDiskTheHistoryFileKeepsWhatItHeld)
+{
+    std::ofstream(historyPath()) << "_HiStOrY_V2_\nshow\ntype\040ibName\040Ann\n";
+    NSFileManager::setWriteFaultForTesting(NSFileManager::WriteFault { 0, ENOSPC });
+    atTerminal([&](Terminal& t) { return steps(t, { { "show\r", "[ibName: " } }); });
+    NSFileManager::setWriteFaultForTesting(std::nullopt);
+    EXPECT_EQ(history(), (std::vector<std::string> { "show", "type ibName Ann" }));
 }
 
 TEST_F(TerminalTest, AnOverlongLineAtTheTerminalIsRefusedAndTheRestOfItDropped)

@@ -32,7 +32,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <cerrno>
+#include <iterator>
+
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -271,21 +275,73 @@ TEST_F(SearchHistoryTest, AnUnreadableFileIsAnEmptyHistoryThatTheNextSearchRepla
     }
 }
 
-TEST_F(SearchHistoryTest, WhatIsNoRegularFileIsRefusedAtOnceAndTheNextSearchWritesAFileInItsPlace)
+// What is in the file's place and was not read (no regular file, or beyond the bound) may be a
+// history of its own: it is left as it is, and searches go on with a history in memory only.
+TEST_F(SearchHistoryTest, WhatWasNotReadIsLeftAsItIsAndNeverWrittenOver)
 {
+    namespace fs = std::filesystem;
+    const std::string path = folder() + "/11.ols";
     for (auto kind : crafted::kNotAFile) {
         SCOPED_TRACE(crafted::nameOf(kind));
-        ASSERT_TRUE(crafted::plant(kind, folder() + "/11.ols"));
+        ASSERT_TRUE(crafted::plant(kind, path));
+        const auto planted = fs::symlink_status(path).type();
+        const auto plantedSize = kind == crafted::NotAFile::SparseFile ? fs::file_size(path) : 0;
         testing::internal::CaptureStderr();
         auto screen = open();
         const std::string console = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(rows(*screen).empty());
-        EXPECT_NE(console.find("file refused: " + folder() + "/11.ols"), std::string::npos) << console;
-        EXPECT_TRUE(logged("is not a readable history"));
-        search("q");
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder() + "/11.ols")));
-        EXPECT_EQ(onFile("11.ols"), (Texts { "q" }));
+        EXPECT_NE(console.find("file refused: " + path), std::string::npos) << console;
+        EXPECT_TRUE(logged("search history file " + path + " was not read ("));
+        auto results = search("q");
+        ASSERT_TRUE(results);
+        EXPECT_EQ(results->text("keyword"), "q");
+        EXPECT_EQ(rows(*screen), (Texts { "q" }));
+        EXPECT_TRUE(logged("search history not written to " + path + ": the file there was not read ("));
+        EXPECT_EQ(fs::symlink_status(path).type(), planted);
+        if (kind == crafted::NotAFile::SparseFile) {
+            EXPECT_EQ(fs::file_size(path), plantedSize);
+        }
+        fs::remove(path);
     }
+}
+
+// A full disk: the search goes on, the file keeps the history it held, and the log says why.
+TEST_F(SearchHistoryTest, AWriteThatFailsLeavesTheFileAsItWasAndSaysWhy)
+{
+    writeFile("11.ols", archive({ "kept" }));
+    auto screen = open();
+    NSFileManager::setWriteFaultForTesting(NSFileManager::WriteFault { 7, ENOSPC });
+    auto results = search("q");
+    NSFileManager::setWriteFaultForTesting(std::nullopt);
+    ASSERT_TRUE(results);
+    EXPECT_EQ(onFile("11.ols"), (Texts { "kept" }));
+    EXPECT_TRUE(logged("search history not written to " + folder() + "/11.ols: No space left on device; the file keeps what it held"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 1) << "no temporary file is left";
+    search("r");
+    EXPECT_EQ(onFile("11.ols"), (Texts { "r", "q", "kept" })) << "the next write that can keeps all of it";
+}
+
+// There is no limit on the number of texts: a history of 125,000 texts of 32 characters (4.25 MB)
+// is read whole, and the next search keeps every text of it.
+TEST_F(SearchHistoryTest, ALargeHistoryIsReadWholeAndTheNextSearchKeepsAllOfIt)
+{
+    Texts texts;
+    for (int i = 0; i < 125000; ++i) {
+        const std::string number = std::to_string(1506010000000LL + i);
+        texts.push_back(number + std::string(32 - number.size(), 'x'));
+    }
+    const std::string whole = archive(texts);
+    ASSERT_GT(whole.size(), 4u << 20);
+    ASSERT_LE(whole.size(), QvHomePageSearchViewController::kMaxHistoryFileLength);
+    writeFile("11.ols", whole);
+    auto screen = open();
+    EXPECT_EQ(screen->searchHistory().size(), texts.size());
+    search("1506010000729");
+    auto kept = onFile("11.ols");
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), texts.size() + 1);
+    EXPECT_EQ(kept->front(), "1506010000729");
+    EXPECT_TRUE(std::equal(texts.begin(), texts.end(), kept->begin() + 1));
 }
 
 TEST_F(SearchHistoryTest, PlantedLinksAreReplacedAndWhatTheyPointAtIsLeftAlone)
@@ -317,11 +373,17 @@ TEST_F(SearchHistoryTest, PlantedLinksAreReplacedAndWhatTheyPointAtIsLeftAlone)
     EXPECT_EQ(NSFileManager::defaultManager().contentsAtPath(victim), archive({ "someone else's" }));
 }
 
-TEST_F(SearchHistoryTest, TemporaryFilesLeftByKilledWritesGoAtTheNextWrite)
+TEST_F(SearchHistoryTest, TemporaryFilesLeftByKilledWritesGoAtTheNextWriteAndAnotherInstancesStay)
 {
-    // What a write ended by a kill leaves: the writer's own temporary file, made as it makes it.
-    auto leftover = [](const std::string& name) {
-        std::string path = folder() + "/" + name + ".XXXXXX";
+    // A process that has ended; its number is not used again within the test.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    // What a write ended by a kill leaves: the writer's own temporary file, named as it names it.
+    auto leftover = [](const std::string& name, pid_t writer) {
+        std::string path = folder() + "/" + name + "." + std::to_string(writer) + ".XXXXXX";
         int fd = ::mkstemp(path.data());
         EXPECT_GE(fd, 0);
         ::close(fd);
@@ -330,8 +392,10 @@ TEST_F(SearchHistoryTest, TemporaryFilesLeftByKilledWritesGoAtTheNextWrite)
     writeFile("11.ols", archive({ "kept" }));
     std::vector<std::string> stale;
     for (int kill = 0; kill < 3; ++kill)
-        stale.push_back(leftover("11.ols"));
-    const std::string otherOperators = leftover("12.ols");
+        stale.push_back(leftover("11.ols", ended));
+    // Another instance's write in progress, on the same home.
+    const std::string inFlight = leftover("11.ols", ::getppid());
+    const std::string otherOperators = leftover("12.ols", ended);
     writeFile("11.ols.old", "not ours");
 
     open();
@@ -339,6 +403,7 @@ TEST_F(SearchHistoryTest, TemporaryFilesLeftByKilledWritesGoAtTheNextWrite)
     EXPECT_EQ(onFile("11.ols"), (Texts { "q", "kept" }));
     for (const auto& path : stale)
         EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(std::filesystem::exists(inFlight)) << "a living writer's file is its own";
     EXPECT_TRUE(std::filesystem::exists(otherOperators)) << "another operator's history is his to tidy";
     EXPECT_TRUE(std::filesystem::exists(folder() + "/11.ols.old"));
     EXPECT_TRUE(logged("removed 3 stale temporary files of the search history"));

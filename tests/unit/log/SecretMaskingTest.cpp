@@ -4,9 +4,9 @@
 
 namespace {
 
-// The one rule both network log lines print through: any key holding "token" or "password", in
-// any case and at any depth, has its value masked; empty text and null stay as they are, and
-// an object or array under such a key is looked into rather than masked whole.
+// The one rule every log line prints secrets through: any key holding "token" or "password", in
+// any case and at any depth, has its value masked whatever its type (an array or object under
+// such a key whole, nothing of it printed); empty text and null stay as they are.
 TEST(SecretMaskingTest, EveryKeyNamingATokenOrPasswordIsMaskedAtAnyDepth)
 {
     const nlohmann::json given = {
@@ -17,6 +17,9 @@ TEST(SecretMaskingTest, EveryKeyNamingATokenOrPasswordIsMaskedAtAnyDepth)
                       { "sysUserName", "demo" },
                       { "account", { { "newPassWord", 123456 }, { "accessTOKENs", nullptr } } },
                       { "list", { { { "refresh_token", true } }, "token", { { "tokens", { "a", "b" } } } } },
+                      { "sessionToken", { { "value", "9f3c" }, { "expires", 3600 } } },
+                      { "passwordHistory", { { { "digest", "E10ADC39" } } } },
+                      { "pushTokens", nlohmann::json::array() },
                   } },
     };
     const nlohmann::json expected = {
@@ -26,13 +29,28 @@ TEST(SecretMaskingTest, EveryKeyNamingATokenOrPasswordIsMaskedAtAnyDepth)
                       { "deviceToken", "<masked>" },
                       { "sysUserName", "demo" },
                       { "account", { { "newPassWord", "<masked>" }, { "accessTOKENs", nullptr } } },
-                      { "list", { { { "refresh_token", "<masked>" } }, "token", { { "tokens", { "a", "b" } } } } },
+                      { "list", { { { "refresh_token", "<masked>" } }, "token", { { "tokens", "<masked>" } } } },
+                      { "sessionToken", "<masked>" },
+                      { "passwordHistory", "<masked>" },
+                      { "pushTokens", "<masked>" },
                   } },
     };
     EXPECT_EQ(jsonWithSecretsMasked(given), expected);
     EXPECT_EQ(jsonWithSecretsMasked("a password"), "a password") << "only keys name secrets";
     for (const char* key : { "tok", "pass", "passwd", "t0ken" })
         EXPECT_FALSE(isSecretLogKey(key)) << key;
+    EXPECT_EQ(jsonWithSecretsMasked(nlohmann::json::array({ { { "token", { 1, 2 } } } })), nlohmann::json::array({ { { "token", "<masked>" } } }))
+        << "a secret inside an array at the top";
+}
+
+// A single secret the log names (a token set, a device token) goes through the same rule.
+TEST(SecretMaskingTest, ASingleSecretIsMaskedByTheSameRule)
+{
+    EXPECT_EQ(maskedSecret(std::nullopt), "(null)");
+    EXPECT_EQ(maskedSecret(std::string()), "");
+    EXPECT_EQ(maskedSecret(std::string("5ad0f3e1c2b4")), "<masked>");
+    for (const std::string secret : { "5ad0f3e1c2b4", "" })
+        EXPECT_EQ(jsonWithSecretsMasked({ { "token", secret } })["token"], maskedSecret(secret)) << secret;
 }
 
 } // namespace

@@ -123,10 +123,6 @@ TEST(QvNetworkingHelpersTest, PrintedEnvelopeMasksOnlyTheSecrets)
     // Text that is not UTF-8 still prints.
     envelope["body"]["sysUserName"] = "\xff\xfe";
     EXPECT_FALSE(QvNetworking::printedEnvelope(envelope).empty());
-
-    EXPECT_EQ(QvNetworking::maskedSecret(std::nullopt), "(null)");
-    EXPECT_EQ(QvNetworking::maskedSecret(std::string()), "");
-    EXPECT_EQ(QvNetworking::maskedSecret(std::string("5ad0f3e1c2b4")), "<masked>");
 }
 
 TEST(QvNetworkingHelpersTest, CachedResponseRoundTrips)

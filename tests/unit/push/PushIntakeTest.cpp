@@ -127,6 +127,19 @@ TEST_F(PushIntakeTest, TheNotificationThatLaunchedTheApplicationIsPendingAndOpen
     EXPECT_FALSE(delegate->unhandlePushContent()) << "launch options without a notification leave the slot empty";
 }
 
+// The payload's log line masks a secret in it whatever its shape, as every log line does.
+TEST_F(PushIntakeTest, ASecretInAPayloadIsMaskedInItsLogLine)
+{
+    delegate->handlePushNotification(nlohmann::json { { "aps", { { "alert", "消息" } } }, { "messageId", 9 },
+                                         { "accessToken", "5ad0f3e1" }, { "pushTokens", { "a1b2", "c3d4" } } },
+        false);
+    EXPECT_TRUE(logged("\"accessToken\": \"<masked>\""));
+    EXPECT_TRUE(logged("\"pushTokens\": \"<masked>\""));
+    for (const char* secret : { "5ad0f3e1", "a1b2", "c3d4" })
+        EXPECT_FALSE(logged(secret)) << secret;
+    EXPECT_TRUE(logged("\"alert\": \"消息\""));
+}
+
 // How payload values become the models' values.
 TEST_F(PushIntakeTest, GeneralMessagesReadTheirNumbersAsIntegers)
 {

@@ -173,6 +173,25 @@ TEST_F(QvPersistenceTest, TheReadReturnsTheFirstUnhandledMessage)
     EXPECT_FALSE(db->isOpen());
 }
 
+// Every refusal says why, in the database's words; one that finds no table says why the table
+// could not be made (its journal refused here, as a full disk refuses it).
+TEST_F(QvPersistenceTest, EachRefusedSaveSaysWhy)
+{
+    TestBundle bundle;
+    ASSERT_TRUE(NSFileManager::defaultManager().createDirectoryAtPath(databasePath() + "-journal", true));
+    auto store = QvPersistence::instance();
+    EXPECT_FALSE(store->savePushNotification(message(1)));
+    ASSERT_TRUE(store->lastSaveFailure());
+    EXPECT_EQ(store->lastSaveFailure()->rfind("no such table: Message (it could not be made: ", 0), 0u) << *store->lastSaveFailure();
+
+    ASSERT_TRUE(NSFileManager::defaultManager().removeItemAtPath(databasePath() + "-journal"));
+    ASSERT_TRUE(store->createTableMessageToDB(store->dbPersistence()));
+    EXPECT_TRUE(store->savePushNotification(message(1)));
+    EXPECT_FALSE(store->lastSaveFailure());
+    EXPECT_FALSE(store->savePushNotification(message(1)));
+    EXPECT_EQ(store->lastSaveFailure(), "UNIQUE constraint failed: Message.messageId");
+}
+
 TEST_F(QvPersistenceTest, AFileWhereTheFolderShouldBeMakesEveryOperationFalse)
 {
     NSFileManager::defaultManager().createDirectoryAtPath(NSCachesDirectoryPath(), true);
