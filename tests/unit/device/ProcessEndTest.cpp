@@ -75,7 +75,7 @@ struct ProcessEnd : testing::Test {
 
     std::vector<std::string> application(std::vector<std::string> more) const
     {
-        std::vector<std::string> words { QV_APPLICATION, "--home", folder + "/home", "--log", folder + "/app.log" };
+        std::vector<std::string> words { QV_APP_BINARY, "--home", folder + "/home", "--log", folder + "/app.log" };
         words.insert(words.end(), more.begin(), more.end());
         return words;
     }
