@@ -40,7 +40,7 @@ void QvDeliverCompany::viewDidLoad()
 
     // The controls live in the table this screen owns: they refer to the screen weakly.
     std::weak_ptr<QvDeliverCompany> weakScreen = weakSelf<QvDeliverCompany>();
-    QvPagedTable::addControls(*tableView(), weakScreen, &QvDeliverCompany::m_currentIndex);
+    QvPagedTable::addControls(*tableView(), weakScreen, &QvDeliverCompany::m_paging);
 
     dispatch_after_main(kFirstLoadDelay, [weakScreen] {
         auto screen = weakScreen.lock();
@@ -52,17 +52,22 @@ void QvDeliverCompany::viewDidLoad()
 void QvDeliverCompany::requestData()
 {
     auto screen = self<QvDeliverCompany>();
+    // The request carries no paging keys; what it asked for only decides how its reply is taken.
+    const auto asked = m_paging.ask();
     QvScreenRequest(screen, kExpressListPath, nlohmann::json::object(), {
         .always = [screen] { QvPagedTable::endRefreshing(*screen->tableView()); },
-        .success = [screen](const QvResponse& response) {
+        .success = [screen, asked](const QvResponse& response) {
             auto model = std::dynamic_pointer_cast<QvdeliverCompanyModel>(response.result);
             if (!model) {
                 logVerbose("express list reply without its model");
                 return;
             }
             auto& companys = screen->m_companys;
-            QvPagedTable::takeRows(screen->m_currentIndex, model->list(), [&] { companys.clear(); },
-                [&](const auto& rows) { companys.insert(companys.end(), rows.begin(), rows.end()); });
+            if (!screen->m_paging.takeRows(asked, model->list(), [&] { companys.clear(); },
+                    [&](const auto& rows) { companys.insert(companys.end(), rows.begin(), rows.end()); })) {
+                logVerbose("express list reply dropped: a later request superseded it");
+                return;
+            }
             QvPagedTable::showMore(*screen->tableView(), model->hasMore());
         },
     });

@@ -3,7 +3,10 @@
 // again by pull-down (which replaces the rows) or load-more (which appends them; offered while
 // the last reply said more follow). A tap hands the company to `firstViewController` as
 // "expressCompany" and pops. The ship screen opens it by a segue and hands itself over as
-// "firstViewController".
+// "firstViewController". A reply is taken as what its request asked for, as the order list's
+// (QvPagedTable::Paging): one superseded by a later pull-down changes nothing.
+
+#include "QvKit/QvPagedTable.h"
 
 #include "ui/UITableViewController.h"
 
@@ -19,7 +22,7 @@ public:
 
     const std::vector<std::shared_ptr<QvDeliverCompanyItem>>& companys() const { return m_companys; }
     // How many companies have arrived since the last pull-down; 0 makes the next reply replace the rows.
-    std::int64_t currentIndex() const { return m_currentIndex; }
+    std::int64_t currentIndex() const { return m_paging.currentIndex(); }
     std::shared_ptr<NSObject> firstViewController() const { return m_firstViewController.lock(); }
     void setFirstViewController(const std::shared_ptr<NSObject>& screen) { m_firstViewController = screen; }
 
@@ -44,6 +47,6 @@ protected:
 
 private:
     std::vector<std::shared_ptr<QvDeliverCompanyItem>> m_companys;
-    std::int64_t m_currentIndex { 0 };
+    QvPagedTable::Paging m_paging;
     std::weak_ptr<NSObject> m_firstViewController;
 };

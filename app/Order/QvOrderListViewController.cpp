@@ -100,7 +100,7 @@ void QvOrderListViewController::viewDidLoad()
     // The controls live in the table this screen owns: they refer to the screen weakly.
     std::weak_ptr<QvOrderListViewController> weakScreen = weakSelf<QvOrderListViewController>();
     if (auto table = orderListTable())
-        QvPagedTable::addControls(*table, weakScreen, &QvOrderListViewController::m_currentIndex);
+        QvPagedTable::addControls(*table, weakScreen, &QvOrderListViewController::m_paging);
 
     setTitle(m_listTitle && !m_listTitle->empty() ? *m_listTitle : std::string(kDefaultTitle));
 
@@ -128,7 +128,7 @@ void QvOrderListViewController::viewDidAppear(bool animated)
     auto observer = NSNotificationCenter::defaultCenter().addObserverForName(kOrderNotification, nullptr,
         NSOperationQueue::mainQueue(), [weakScreen](const NSNotification&) {
             if (auto screen = weakScreen.lock()) {
-                screen->m_currentIndex = 0;
+                screen->m_paging.restart();
                 screen->requestData();
             }
         });
@@ -151,7 +151,7 @@ void QvOrderListViewController::loadingData()
         auto screen = weakScreen.lock();
         if (!screen)
             return;
-        screen->m_currentIndex = 0;
+        screen->m_paging.restart();
         auto table = screen->orderListTable();
         if (auto header = table ? refreshHeader(*table) : nullptr)
             header->beginRefreshing();
@@ -182,7 +182,7 @@ std::string QvOrderListViewController::requestPath(std::int32_t orderType)
 nlohmann::json QvOrderListViewController::requestBody() const
 {
     return {
-        { "startIdx", m_currentIndex },
+        { "startIdx", m_paging.currentIndex() },
         { "pageSize", kPageSize },
         { "pageType", m_pageType },
         { "postType", m_postType },
@@ -194,19 +194,25 @@ nlohmann::json QvOrderListViewController::requestBody() const
 void QvOrderListViewController::requestData()
 {
     auto screen = self<QvOrderListViewController>();
+    const auto asked = m_paging.ask();
     QvScreenRequest(screen, requestPath(m_orderType), requestBody(), {
         .always = [screen] { screen->endRefreshing(); },
-        .success = [screen](const QvResponse& response) {
+        .success = [screen, asked](const QvResponse& response) {
             auto page = std::dynamic_pointer_cast<OrderListModel>(response.result);
             if (!page) {
                 logVerbose("order list reply without its model");
-                screen->showRows(false);
+                if (screen->m_paging.isCurrent(asked))
+                    screen->showRows(false);
                 return;
             }
-            screen->showPage(*page);
+            screen->showPage(asked, *page);
         },
-        // Loaded rows stay in `orders`, hidden; paging stays where it was.
-        .failure = [screen] { screen->showRows(false); },
+        // Loaded rows stay in `orders`, hidden; paging stays where it was. A request that was
+        // superseded meanwhile has nothing to say about the rows.
+        .failure = [screen, asked] {
+            if (screen->m_paging.isCurrent(asked))
+                screen->showRows(false);
+        },
     });
 }
 
@@ -216,11 +222,13 @@ void QvOrderListViewController::endRefreshing()
         QvPagedTable::endRefreshing(*table);
 }
 
-void QvOrderListViewController::showPage(const OrderListModel& page)
+void QvOrderListViewController::showPage(const QvPagedTable::Paging::Page& asked, const OrderListModel& page)
 {
     // A reply without a list changes no rows, not even on a refresh.
-    QvPagedTable::takeRows(m_currentIndex, page.list(), [this] { setOrders({}); },
-        [this](const auto& rows) { appendOrders(rows); });
+    if (!m_paging.takeRows(asked, page.list(), [this] { setOrders({}); }, [this](const auto& rows) { appendOrders(rows); })) {
+        logVerbose("order list page from {} dropped: a later request superseded it", asked.startIndex);
+        return;
+    }
     if (auto table = orderListTable())
         QvPagedTable::showMore(*table, page.hasMore());
     showRows(!m_orders.empty());

@@ -7,8 +7,12 @@
 //
 // A refresh (pull-down, loadingData, an "order" notification) starts again at index 0, so its
 // reply replaces the rows; a load-more keeps `currentIndex`, the number of rows received since
-// the last refresh, and its reply is appended. A failed request shows only the empty view, whose
-// tap refreshes.
+// the last refresh, and its reply is appended. A reply is taken as what its request asked for:
+// one that a later refresh superseded, or that would append to rows changed since it was asked,
+// changes nothing (QvPagedTable::Paging). A failed request shows only the empty view, whose tap
+// refreshes.
+
+#include "QvKit/QvPagedTable.h"
 
 #include "ui/UITableView.h"
 #include "ui/UIViewController.h"
@@ -49,7 +53,7 @@ public:
     // integer) and "keyword", "listTitle" (std::string, std::optional<std::string> or const char*).
     bool setValueForKey(const std::string& key, const std::any& value) override;
 
-    std::int64_t currentIndex() const { return m_currentIndex; }
+    std::int64_t currentIndex() const { return m_paging.currentIndex(); }
     const std::vector<std::shared_ptr<OrderListItemModel>>& orders() const { return m_orders; }
     // The rows as they stand; the next reload of the table shows them.
     void setOrders(std::vector<std::shared_ptr<OrderListItemModel>> orders);
@@ -105,7 +109,7 @@ protected:
 
 private:
     void appendOrders(const std::vector<std::shared_ptr<OrderListItemModel>>& rows);
-    void showPage(const OrderListModel& page);
+    void showPage(const QvPagedTable::Paging::Page& asked, const OrderListModel& page);
     void showRows(bool rows);
     void endRefreshing();
 
@@ -116,7 +120,7 @@ private:
     std::optional<std::string> m_keyword;
     std::optional<std::string> m_listTitle;
 
-    std::int64_t m_currentIndex { 0 };
+    QvPagedTable::Paging m_paging;
     std::vector<std::shared_ptr<OrderListItemModel>> m_orders;
     // Which of `orders` are pickup rows, decided as they arrive: the table asks every row's
     // height on each reload, and this keeps that pass off the rows' records.

@@ -350,6 +350,31 @@ TEST_F(ShipScenario, ARefusedShipKeepsTheScreenAndItsInputsAndTheOtherCompanySta
     EXPECT_EQ(visibleToastText(), "发货成功");
 }
 
+// The service read the ship request and the connection closed before any answer: one tap is one
+// request, whatever the transfer library would do with a connection it reused.
+TEST_F(ShipScenario, AShipWhoseConnectionClosedUnansweredReachesTheServiceOnce)
+{
+    auto ship = openShipScreen(kOrderA);
+    choose("顺丰速运");
+    run("type deleverCode SF1234567890");
+    auto drop = MerchantService::Fault::drop();
+    drop.times = 1;
+    service.setFault(kShipOrderPath, drop);
+
+    run("tap sendProduct");
+    run("settle");
+    EXPECT_EQ(service.requestCount(kShipOrderPath), 1);
+    EXPECT_EQ(visibleToastText(), "未能连接到服务器");
+    EXPECT_EQ(top(), ship) << "the screen keeps its inputs for another try";
+    EXPECT_EQ(orderStatusOnService(kOrderA), 5);
+
+    run("tap sendProduct");
+    run("settle");
+    EXPECT_EQ(service.requestCount(kShipOrderPath), 2);
+    EXPECT_EQ(visibleToastText(), "发货成功");
+    EXPECT_EQ(orderStatusOnService(kOrderA), 6);
+}
+
 TEST_F(ShipScenario, AScreenLeftBeforeTheReplyToastsAndPopsNothing)
 {
     auto home = top();

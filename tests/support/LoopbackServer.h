@@ -8,6 +8,13 @@
 //   server.on("/logo.png", { 200, "image/png", bytes });
 //   server.on("/slow.png", { 200, "image/png", bytes, LoopbackServer::Mode::Stall }); // until release()
 //   load(server.url("/logo.png"));
+//
+// Held requests wait for the test to answer each, in whatever order the test names:
+//   server.on("/list.do", { .mode = LoopbackServer::Mode::Hold });
+//   ...two requests sent...
+//   server.waitForHeld(2);
+//   server.answerHeld(1, { 200, "application/json", secondPage });
+//   server.answerHeld(0, { 200, "application/json", firstPage });
 
 #include "IdleConnections.h"
 #include "foundation/RunLoop.h"
@@ -17,9 +24,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct LoopbackServer {
     enum class Mode {
@@ -29,17 +39,22 @@ struct LoopbackServer {
         // Holds the reply until release() or the end of the test, well past any client time-out
         // under test.
         Stall,
+        // Holds each request until answerHeld() gives its reply (release() lets it have this one).
+        Hold,
+        // Reads the first request and closes its connection without a byte of answer; later
+        // requests get this reply.
+        HangUpOnce,
     };
     struct Reply {
         int status { 200 };
         std::string contentType { "application/json" };
-        std::string body;
+        std::string body {};
         Mode mode { Mode::Answer };
         std::map<std::string, std::string> headers {};
     };
     struct Received {
         std::string path;
-        std::string body;
+        std::string body {};
         httplib::Headers headers;
     };
 
@@ -48,6 +63,8 @@ struct LoopbackServer {
         // Headers and body go out as two writes; without this the body waits for an ACK.
         server.set_tcp_nodelay(true);
         connections.attach(server);
+        // Wakes a test waiting on the main loop for connections to end.
+        connections.setConnectionEndedHandler([] { RunLoop::main().post([] { }); });
         server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
         server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
         port = server.bind_to_any_port("127.0.0.1");
@@ -107,9 +124,46 @@ struct LoopbackServer {
         return it == countByPath.end() ? 0 : it->second;
     }
 
+    // Requests held so far (Mode::Hold), answered or not, in the order they came.
+    size_t heldCount()
+    {
+        std::lock_guard lock(mutex);
+        return held.size();
+    }
+    // Waits on the main loop, bounded, until `count` requests have been held.
+    bool waitForHeld(size_t count)
+    {
+        return RunLoop::main().waitUntil([&] { return heldCount() >= count; }, 30.0);
+    }
+    Received heldRequest(size_t index)
+    {
+        std::lock_guard lock(mutex);
+        return index < held.size() ? held[index]->request : Received {};
+    }
+    void answerHeld(size_t index, Reply reply)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (index >= held.size())
+                return;
+            reply.mode = Mode::Answer;
+            held[index]->answer = std::move(reply);
+        }
+        condition.notify_all();
+    }
+
+    // Ends every kept-alive connection once it is idle, as a server's idle time-out does.
+    void closeIdleConnections() { connections.closeIdle(); }
+    int openConnections() const { return connections.openCount(); }
+
     int port { 0 };
 
 private:
+    struct Held {
+        Received request;
+        std::optional<Reply> answer;
+    };
+
     void answer(const httplib::Request& request, httplib::Response& response)
     {
         Reply reply { 404, "application/json", R"({"status_code":404,"message":"no such path"})" };
@@ -118,14 +172,33 @@ private:
             received = { request.path, request.body, request.headers };
             ++count;
             ++countByPath[request.path];
-            if (auto it = replies.find(request.path); it != replies.end())
+            if (auto it = replies.find(request.path); it != replies.end()) {
                 reply = it->second;
+                if (reply.mode == Mode::HangUpOnce)
+                    it->second.mode = Mode::Answer;
+            }
+        }
+        if (reply.mode == Mode::HangUpOnce) {
+            IdleConnections::hangUpPresentConnection();
+            RunLoop::main().post([] { });
+            return;
+        }
+        std::shared_ptr<Held> holding;
+        if (reply.mode == Mode::Hold) {
+            std::lock_guard lock(mutex);
+            holding = std::make_shared<Held>(Held { received, std::nullopt });
+            held.push_back(holding);
         }
         // Wakes a test waiting on the main loop for this request to arrive.
         RunLoop::main().post([] { });
         if (reply.mode == Mode::Stall) {
             std::unique_lock lock(mutex);
             condition.wait_for(lock, std::chrono::seconds(60), [this] { return released; });
+        }
+        if (holding) {
+            std::unique_lock lock(mutex);
+            condition.wait_for(lock, std::chrono::seconds(60), [&] { return released || holding->answer; });
+            reply = holding->answer ? *holding->answer : Reply { reply.status, reply.contentType, reply.body };
         }
         response.status = reply.status;
         for (const auto& [field, value] : reply.headers)
@@ -149,6 +222,7 @@ private:
     std::condition_variable condition;
     bool released { false };
     std::map<std::string, Reply> replies;
+    std::vector<std::shared_ptr<Held>> held;
     Received received;
     int count { 0 };
     std::map<std::string, int> countByPath;

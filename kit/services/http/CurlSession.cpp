@@ -189,6 +189,12 @@ struct CurlSession::Transfer {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(request.timeoutInterval));
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(request.connectTimeoutInterval));
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        // Only a reused connection is ever re-sent on, so a connection of its own (left to
+        // nobody after it) keeps the request to one sending.
+        if (request.sendAtMostOnce) {
+            curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+            curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        }
         if (request.HTTPMethod == "GET") {
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         } else {
@@ -243,7 +249,7 @@ struct CurlSession::Transfer {
             return false;
         }
         ++redirectsFollowed;
-        if (CurlSession::redirectChangesHost(from, to)) {
+        if (CurlSession::redirectChangesOrigin(from, to)) {
             std::erase_if(request.allHTTPHeaderFields, [](const auto& field) { return isCredentialField(field.first); });
             setHeaders();
         }
@@ -418,9 +424,9 @@ std::optional<std::string> CurlSession::redirectRefusal(const std::string& from,
     return std::nullopt;
 }
 
-bool CurlSession::redirectChangesHost(const std::string& from, const std::string& to)
+bool CurlSession::redirectChangesOrigin(const std::string& from, const std::string& to)
 {
     auto source = HTTPURL::URLWithString(from);
     auto target = HTTPURL::URLWithString(to);
-    return !source || !target || source->host() != target->host();
+    return !source || !target || !source->hasSameOrigin(*target);
 }

@@ -31,8 +31,9 @@ public:
     // Why a download may not follow a redirect from `from` to `to`; absent when it may
     // (HTTPRedirects::Safe).
     static std::optional<std::string> redirectRefusal(const std::string& from, const std::string& to);
-    // Whether the credential header fields stay behind on that redirect.
-    static bool redirectChangesHost(const std::string& from, const std::string& to);
+    // Whether the credential header fields stay behind on that redirect: they are meant for
+    // one origin (scheme, host and port), and another port of the same host may be another server.
+    static bool redirectChangesOrigin(const std::string& from, const std::string& to);
 
     // Closes the connections every session keeps open between requests, once it has no
     // transfer running (at once when it has none): a server they lead to is no longer held by

@@ -19,7 +19,7 @@ enum class HTTPRedirects {
     None,
     // Followed, at most kMaximumRedirects in a row, to any http or https address except from
     // https to http and to an address that carries a user name or password; the credential
-    // header fields are dropped whenever the host changes.
+    // header fields are dropped whenever the origin (scheme, host and port) changes.
     Safe,
 };
 
@@ -34,6 +34,12 @@ struct HTTPRequest {
     // An API request's bounds unless the request says otherwise.
     HTTPRedirects redirects { HTTPRedirects::None };
     std::size_t maximumBodyLength { kMaximumReplyLength };
+    // A request that may change something on the server goes out at most once. The transfer
+    // library sends a request again, unasked, when a kept-alive connection it reused turns out
+    // closed before any reply came; but the server may have read and acted on the first one (or
+    // a proxy may have passed it on), so such a request travels on a connection of its own,
+    // opened for it and closed after it. Its failure is the reply; nothing sends it again.
+    bool sendAtMostOnce { false };
 
     const std::string* valueForHTTPHeaderField(const std::string& field) const
     {

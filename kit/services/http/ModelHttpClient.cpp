@@ -106,6 +106,9 @@ std::shared_ptr<NSURLSessionDataTask> ModelHttpClient::POST(const std::string& U
     if (!request)
         return fail(error);
     request->maximumBodyLength = m_maximumReplyLength;
+    // Whether a post only reads or changes an order (ships it, signs in) is the API's business,
+    // not the wire's: every post goes out at most once.
+    request->sendAtMostOnce = true;
 
     auto task = std::make_shared<NSURLSessionDataTask>(nextTaskIdentifier(), *request);
     std::uint64_t identifier = task->taskIdentifier();

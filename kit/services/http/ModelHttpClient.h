@@ -64,6 +64,7 @@ public:
 
     // Posts `parameters` as JSON to `URLString` resolved against the base address. Returns the
     // running task, or nullptr when no request could be made (the completion then gets the error).
+    // A post goes out at most once (HTTPRequest::sendAtMostOnce), on a connection of its own.
     std::shared_ptr<NSURLSessionDataTask> POST(const std::string& URLString, const nlohmann::json& parameters, Completion completion);
 
     // Asked once, at creation. Paths are relative to the base address.

@@ -45,12 +45,14 @@ TEST(DownloadRedirects, FollowedUnlessTheyDowngradeCarryCredentialsOrLeaveHttp)
     };
     const Case cases[] = {
         { "http://127.0.0.1:8080/a.png", "http://127.0.0.1:8080/b.png", nullptr, true },
-        { "http://shop.example/a.png", "https://shop.example/a.png", nullptr, true },
+        { "http://shop.example/a.png", "https://shop.example/a.png", nullptr, false },
         { "https://shop.example/a.png", "https://shop.example:443/b.png", nullptr, true },
+        { "http://shop.example:80/a.png", "http://shop.example/b.png", nullptr, true },
+        { "https://shop.example/a.png", "https://shop.example:8443/b.png", nullptr, false },
         { "http://shop.example/a.png", "https://cdn.example/a.png", nullptr, false },
         { "http://shop.example/a.png", "http://cdn.example/a.png", nullptr, false },
         { "https://cdn.example/a.png", "https://img.example/b.png", nullptr, false },
-        { "http://127.0.0.1:8080/a.png", "http://127.0.0.1:8081/a.png", nullptr, true },
+        { "http://127.0.0.1:8080/a.png", "http://127.0.0.1:8081/a.png", nullptr, false },
         { "http://127.0.0.1:8080/a.png", "http://localhost:8080/a.png", nullptr, false },
         { "https://shop.example/a.png", "http://shop.example/a.png", "it leaves https", false },
         { "https://shop.example/a.png", "http://other.example/a.png", "it leaves https", false },
@@ -63,7 +65,7 @@ TEST(DownloadRedirects, FollowedUnlessTheyDowngradeCarryCredentialsOrLeaveHttp)
         auto refusal = CurlSession::redirectRefusal(c.from, c.to);
         EXPECT_EQ(refusal.value_or("followed"), c.refusal ? c.refusal : "followed") << c.from << " -> " << c.to;
         if (!c.refusal) {
-            EXPECT_EQ(!CurlSession::redirectChangesHost(c.from, c.to), c.credentialsStay) << c.from << " -> " << c.to;
+            EXPECT_EQ(!CurlSession::redirectChangesOrigin(c.from, c.to), c.credentialsStay) << c.from << " -> " << c.to;
         }
     }
 }
@@ -98,19 +100,23 @@ TEST_F(DownloadTest, ARedirectIsFollowedOnlyWhereThePolicyAllows)
     EXPECT_TRUE(logged("/moved.png to http://user:pw@127.0.0.1:" + std::to_string(server.port) + "/logo.png is not followed: the new address carries credentials"));
 }
 
-// The credential fields go no further than the host they were written for; other fields do.
-TEST_F(DownloadTest, CredentialFieldsAreDroppedWhenARedirectChangesTheHost)
+// The credential fields go no further than the origin they were written for; other fields do.
+TEST_F(DownloadTest, CredentialFieldsAreDroppedWhenARedirectChangesTheOrigin)
 {
+    LoopbackServer otherPort;
     struct Case {
         const char* name;
         std::string location;
+        LoopbackServer& reached;
         bool credentialsStay;
     };
     const Case cases[] = {
-        { "same host", "/logo.png", true },
-        { "another host", origin("localhost") + "/logo.png", false },
+        { "same origin", "/logo.png", server, true },
+        { "another host", origin("localhost") + "/logo.png", server, false },
+        { "another port of the same host", otherPort.url("/logo.png"), otherPort, false },
     };
     server.on("/logo.png", { 200, "image/png", "PNG bytes" });
+    otherPort.on("/logo.png", { 200, "image/png", "PNG bytes" });
     CurlSession session;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +130,7 @@ TEST_F(DownloadTest, CredentialFieldsAreDroppedWhenARedirectChangesTheHost)
         session.start(request, [&reply](HTTPReply r) { RunLoop::main().post([&reply, r] { reply = r; }); });
         ASSERT_TRUE(RunLoop::main().waitUntil([&] { return reply.has_value(); }, 30.0));
         EXPECT_EQ(reply->statusCode, 200);
-        auto received = server.lastRequest();
+        auto received = c.reached.lastRequest();
         EXPECT_EQ(received.path, "/logo.png");
         EXPECT_EQ(received.headers.count("X-Shop"), 1u);
         for (const char* field : { "Authorization", "Cookie", "Proxy-Authorization" })

@@ -13,6 +13,7 @@
 
 #include <httplib.h>
 
+#include <functional>
 #include <memory>
 
 class IdleConnections {
@@ -28,6 +29,16 @@ public:
     // Every connection open now, and every one that sends a request from now on, ends after its
     // present reply.
     void closeAll();
+    // Every connection open now ends once it is idle (at once if it is), as a server's idle
+    // time-out ends it; later ones stay open.
+    void closeIdle();
+    // How many connections the server holds open.
+    int openCount() const;
+    // Called on the server's thread each time a connection has ended (before the server listens).
+    void setConnectionEndedHandler(std::function<void()> handler);
+    // From a handler: ends the connection of the request being handled at once, without a byte
+    // of answer. False when the connection is not known.
+    static bool hangUpPresentConnection();
 
     struct Shared;
 

@@ -19,11 +19,14 @@ struct IdleConnections::Shared {
         int handle { -1 };
         // From a request's routing until its reply is written.
         bool busy { false };
+        // Ends once its present reply is out.
+        bool closeWhenIdle { false };
     };
 
     std::mutex mutex;
     std::set<Connection*> open;
     bool closing { false };
+    std::function<void()> connectionEnded;
 
     void note(const httplib::Request& request);
     void replied();
@@ -111,7 +114,7 @@ void IdleConnections::Shared::replied()
         return;
     std::lock_guard lock(mutex);
     connection->busy = false;
-    if (closing && connection->handle >= 0)
+    if ((closing || connection->closeWhenIdle) && connection->handle >= 0)
         shutdown(connection->handle, SHUT_RD);
 }
 
@@ -137,10 +140,16 @@ public:
             currentConnection = &connection;
             serve();
             currentConnection = nullptr;
-            std::lock_guard lock(shared->mutex);
-            shared->open.erase(&connection);
-            if (connection.handle >= 0)
-                close(connection.handle);
+            std::function<void()> ended;
+            {
+                std::lock_guard lock(shared->mutex);
+                shared->open.erase(&connection);
+                if (connection.handle >= 0)
+                    close(connection.handle);
+                ended = shared->connectionEnded;
+            }
+            if (ended)
+                ended();
         });
     }
 
@@ -182,4 +191,32 @@ void IdleConnections::closeAll()
     for (auto* connection : m_shared->open)
         if (connection->handle >= 0 && !connection->busy)
             shutdown(connection->handle, SHUT_RD);
+}
+
+void IdleConnections::closeIdle()
+{
+    std::lock_guard lock(m_shared->mutex);
+    for (auto* connection : m_shared->open) {
+        connection->closeWhenIdle = true;
+        if (connection->handle >= 0 && !connection->busy)
+            shutdown(connection->handle, SHUT_RD);
+    }
+}
+
+int IdleConnections::openCount() const
+{
+    std::lock_guard lock(m_shared->mutex);
+    return static_cast<int>(m_shared->open.size());
+}
+
+bool IdleConnections::hangUpPresentConnection()
+{
+    auto* connection = currentConnection;
+    return connection && connection->handle >= 0 && shutdown(connection->handle, SHUT_RDWR) == 0;
+}
+
+void IdleConnections::setConnectionEndedHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(m_shared->mutex);
+    m_shared->connectionEnded = std::move(handler);
 }
