@@ -67,16 +67,27 @@ std::string sizeText(long width, long height)
         + " x " + std::to_string(kMaxPictureSide);
 }
 
-// The size a picture is shown at: its own, or scaled down (keeping its shape) to the pixel bound.
-std::pair<int, int> boundedSize(int width, int height)
+// The size a picture is decoded at: its own, or scaled down (keeping its shape) to the bound.
+std::pair<int, int> boundedSize(int width, int height, const PictureBound& limit)
 {
-    const double bound = static_cast<double>(std::max<std::size_t>(1, s_maxPicturePixels.load()));
+    const double bound = static_cast<double>(std::max<std::size_t>(1, limit.pixels));
+    const long long longSide = std::max(1, limit.longSide);
     const double pixels = static_cast<double>(width) * height;
-    if (pixels <= bound)
+    const long long longer = std::max(width, height);
+    if (pixels <= bound && longer <= longSide)
         return { width, height };
-    const double factor = std::sqrt(bound / pixels);
-    int w = std::max(1, static_cast<int>(width * factor));
-    int h = std::max(1, static_cast<int>(height * factor));
+    int w = width, h = height;
+    if (longer > longSide) {
+        w = static_cast<int>(width * longSide / longer);
+        h = static_cast<int>(height * longSide / longer);
+    }
+    if (static_cast<double>(w) * h > bound) {
+        const double factor = std::sqrt(bound / pixels);
+        w = static_cast<int>(width * factor);
+        h = static_cast<int>(height * factor);
+    }
+    w = std::max(1, w);
+    h = std::max(1, h);
     while (static_cast<double>(w) * h > bound && (w > 1 || h > 1)) {
         if (w >= h && w > 1)
             --w;
@@ -92,13 +103,13 @@ class PictureRows {
 public:
     // `rowsComing`: the rows that will be taken, when fewer than the picture's (every other row of
     // an interlaced picture scaled down by half or more); they are spread over its height.
-    PictureRows(int width, int height, DecodedPicture::Channels channels, int rowsComing = 0)
+    PictureRows(int width, int height, DecodedPicture::Channels channels, const PictureBound& bound, int rowsComing = 0)
         : m_channels(channels)
         , m_rowsComing(rowsComing > 0 ? rowsComing : height)
     {
         m_picture.sourceWidth = width;
         m_picture.sourceHeight = height;
-        std::tie(m_picture.width, m_picture.height) = boundedSize(width, height);
+        std::tie(m_picture.width, m_picture.height) = boundedSize(width, height, bound);
         m_picture.pixels.assign(static_cast<std::size_t>(m_picture.width) * static_cast<std::size_t>(m_picture.height)
                 * static_cast<std::size_t>(channels),
             0);
@@ -274,7 +285,7 @@ struct PNGDecoding {
 };
 
 std::optional<DecodedPicture> decodePNG(const std::uint8_t* data, std::size_t size, DecodedPicture::Channels channels,
-    const Refusal& refuse)
+    const PictureBound& bound, const Refusal& refuse)
 {
     const auto decoding = std::make_unique<PNGDecoding>(data, size);
     PNGDecoding* const state = decoding.get();
@@ -319,7 +330,7 @@ std::optional<DecodedPicture> decodePNG(const std::uint8_t* data, std::size_t si
     // The last of an interlaced picture's seven passes holds every other row whole: a picture
     // scaled down by half or more is made of those alone, and needs no buffer of its own size.
     const bool lastPassOnly = interlaced && height >= 2
-        && static_cast<png_uint_32>(boundedSize(static_cast<int>(width), static_cast<int>(height)).second) * 2 <= height;
+        && static_cast<png_uint_32>(boundedSize(static_cast<int>(width), static_cast<int>(height), bound).second) * 2 <= height;
     if (interlaced && !lastPassOnly)
         state->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -330,7 +341,7 @@ std::optional<DecodedPicture> decodePNG(const std::uint8_t* data, std::size_t si
     state->row.resize(static_cast<std::size_t>(width) * 4);
     if (lastPassOnly) {
         constexpr int kLastPass = 6;
-        state->rows.emplace(static_cast<int>(width), static_cast<int>(height), channels,
+        state->rows.emplace(static_cast<int>(width), static_cast<int>(height), channels, bound,
             static_cast<int>(PNG_PASS_ROWS(height, kLastPass)));
         state->source.inPixelData = true;
         for (int pass = 0; pass <= kLastPass; ++pass) {
@@ -346,7 +357,7 @@ std::optional<DecodedPicture> decodePNG(const std::uint8_t* data, std::size_t si
         }
         return state->rows->finish();
     }
-    state->rows.emplace(static_cast<int>(width), static_cast<int>(height), channels);
+    state->rows.emplace(static_cast<int>(width), static_cast<int>(height), channels, bound);
     state->source.inPixelData = true;
     if (state->passes > 1) {
         // Scaled by less than half: at most four times the pixel bound, one such picture at a time.
@@ -402,7 +413,7 @@ bool hasInvertedInkMarker(const std::uint8_t* data, std::size_t size)
 }
 
 std::optional<DecodedPicture> decodeJPEG(const std::uint8_t* data, std::size_t size, DecodedPicture::Channels channels,
-    const Refusal& refuse)
+    const PictureBound& bound, const Refusal& refuse)
 {
     if (size > static_cast<std::size_t>(ULONG_MAX))
         return refuse("too large");
@@ -416,7 +427,7 @@ std::optional<DecodedPicture> decodeJPEG(const std::uint8_t* data, std::size_t s
         return refuse(sizeText(width, height));
 
     // The library's own scaling (1/8 to 1 here) to the largest size within the pixel bound.
-    auto [boundWidth, boundHeight] = boundedSize(width, height);
+    auto [boundWidth, boundHeight] = boundedSize(width, height, bound);
     int scaledWidth = width, scaledHeight = height;
     if (boundWidth != width || boundHeight != height) {
         // The largest factor within the bound; else the smallest there is (scaled on below).
@@ -465,7 +476,7 @@ std::optional<DecodedPicture> decodeJPEG(const std::uint8_t* data, std::size_t s
             decoded[i + 3] = 255;
         }
     }
-    PictureRows rows(scaledWidth, scaledHeight, channels);
+    PictureRows rows(scaledWidth, scaledHeight, channels, bound);
     for (int y = 0; y < scaledHeight; ++y)
         rows.take(decoded.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(scaledWidth) * 4);
     auto picture = rows.finish();
@@ -502,7 +513,7 @@ std::string gifError(int code)
 }
 
 std::optional<DecodedPicture> decodeGIF(const std::uint8_t* data, std::size_t size, DecodedPicture::Channels channels,
-    const Refusal& refuse)
+    const PictureBound& bound, const Refusal& refuse)
 {
     GIFSource source { data, size };
     int error = 0;
@@ -570,7 +581,7 @@ std::optional<DecodedPicture> decodeGIF(const std::uint8_t* data, std::size_t si
     if (rowsDecoded == 0)
         return refuse(gifError(gif->Error));
 
-    PictureRows rows(width, height, channels);
+    PictureRows rows(width, height, channels, bound);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * 4);
     for (int y = 0; y < height; ++y) {
         std::fill(rgba.begin(), rgba.end(), 0);
@@ -605,19 +616,21 @@ std::size_t maxPicturePixels() { return s_maxPicturePixels.load(); }
 
 void setMaxPicturePixels(std::size_t pixels) { s_maxPicturePixels.store(std::max<std::size_t>(1, pixels)); }
 
+PictureBound viewPictureBound() { return { s_maxPicturePixels.load(), kMaxPictureSide }; }
+
 std::optional<DecodedPicture> decodePicture(const std::uint8_t* data, std::size_t size, DecodedPicture::Channels channels,
-    const std::string& what, std::string* why)
+    const std::string& what, std::string* why, PictureBound bound)
 {
     const Refusal refuse { what, why };
     if (!data || size == 0)
         return refuse("no bytes");
     if (startsWith(data, size, kPNGSignature, sizeof kPNGSignature))
-        return decodePNG(data, size, channels, refuse);
+        return decodePNG(data, size, channels, bound, refuse);
     if (startsWith(data, size, kJPEGSignature, sizeof kJPEGSignature))
-        return decodeJPEG(data, size, channels, refuse);
+        return decodeJPEG(data, size, channels, bound, refuse);
     if (startsWith(data, size, kGIFSignature87, sizeof kGIFSignature87)
         || startsWith(data, size, kGIFSignature89, sizeof kGIFSignature89))
-        return decodeGIF(data, size, channels, refuse);
+        return decodeGIF(data, size, channels, bound, refuse);
     return refuse("not a PNG, JPEG or GIF picture");
 }
 

@@ -219,7 +219,9 @@ bool BarcodeReaderViewController::scanImageFile(const std::string& path, FrameHa
             job.outcome = { Frame::Unreadable, why };
             return;
         }
-        auto picture = decodePicture(bytes->data(), bytes->size(), DecodedPicture::Channels::Grey, path, &why);
+        // Decoded at the camera's size rather than a view's: a photo of a waybill keeps its bars.
+        const PictureBound cameraFrame { static_cast<std::size_t>(kCameraLongSide) * kCameraLongSide, kCameraLongSide };
+        auto picture = decodePicture(bytes->data(), bytes->size(), DecodedPicture::Channels::Grey, path, &why, cameraFrame);
         bytes.reset();
         if (!picture) {
             job.outcome = { Frame::Unreadable, why };

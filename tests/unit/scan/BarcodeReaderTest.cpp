@@ -55,6 +55,24 @@ TEST_F(BarcodeReaderTest, ReadsRealPicturesOfEachKind)
     EXPECT_EQ(reports->cancels, 0);
 }
 
+// A waybill photographed with a phone: a code of 3 pixels a module on a page of the camera's own
+// size, each read as the camera frames it, 1920 pixels on its longer side.
+TEST_F(BarcodeReaderTest, APhotoOfACodeIsReadAtTheCamerasSize)
+{
+    const auto code = BarcodeImages::ean13("690123456789");
+    const std::pair<int, int> photos[] = { { 1024, 768 }, { 1600, 1200 }, { 2048, 1536 }, { 2592, 1944 }, { 3264, 2448 },
+        { 4032, 3024 }, { 3024, 4032 } };
+    for (auto [width, height] : photos) {
+        const std::string name = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(name);
+        reports->reads.clear();
+        auto photo = BarcodeImages::writePng(BarcodeImages::centredOn(code, width, height), "photo-" + name + ".png");
+        ASSERT_EQ(scanFile(*reader, photo), Frame::Read);
+        ASSERT_EQ(reports->reads.size(), 1u);
+        EXPECT_EQ(reports->reads[0].symbols[0].data, "6901234567892");
+    }
+}
+
 TEST_F(BarcodeReaderTest, ASymbologyTurnedOffOnItsScannerIsNoLongerRead)
 {
     auto i25 = BarcodeImages::interleaved2of5("12345670");
@@ -127,23 +145,21 @@ TEST_F(BarcodeReaderTest, ItsCancelButtonReportsACancelAndItReadsOnlyWhileOnTheS
 }
 
 // 8192 × 8192 of QR finder patterns took zbar minutes on the main thread. Read as a camera frame
-// on a worker, it leaves the main queue free, ends within its budget on the loop's clock without a
-// code, and the reader stays open for the next frame, which is read meanwhile.
-TEST_F(BarcodeReaderTest, AHostileFrameIsReadOffTheMainQueueWithinItsBudget)
+// on a worker, it takes seconds still: its budget, set small here on the loop's clock, passes in
+// the turn that handed it over, so it ends out of time without a code; the reader stays open for
+// the next frame, which is read meanwhile, and what the late read finds changes nothing.
+TEST_F(BarcodeReaderTest, AHostileFrameIsReadOffTheMainQueueAndEndsAtItsBudget)
 {
     auto finder = BarcodeImages::writeBytes(PictureFiles::finderPatterns(8192, 8), "finder-8192.png");
-    reader->setScanBudget(2);
+    constexpr double kBudget = 0.5;
+    reader->setScanBudget(kBudget);
     std::optional<FrameOutcome> outcome;
     ASSERT_TRUE(reader->scanImageFile(finder, [&](const FrameOutcome& frame) { outcome = frame; }));
-    bool mainQueueRan = false;
-    RunLoop::main().post([&] { mainQueueRan = true; });
-    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return mainQueueRan || outcome.has_value(); }, 60));
-    EXPECT_TRUE(mainQueueRan);
-
-    RunLoop::main().advance(2);
-    ASSERT_TRUE(RunLoop::main().waitUntil([&] { return outcome.has_value(); }, 60));
-    // Out of time, unless a fast machine read the whole frame first: no code either way.
-    EXPECT_TRUE(outcome->frame == Frame::OutOfTime || outcome->frame == Frame::NothingFound);
+    EXPECT_FALSE(outcome);
+    RunLoop::main().advance(kBudget);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->frame, Frame::OutOfTime);
+    EXPECT_GE(BarcodeReaderViewController::framesBeingRead(), 1) << "the read goes on past its budget";
     EXPECT_TRUE(reader->isScanning()) << "the reader keeps looking";
     EXPECT_TRUE(reports->reads.empty());
 
