@@ -421,7 +421,10 @@ std::optional<DecodedPicture> decodeJPEG(const std::uint8_t* data, std::size_t s
     if (!handle)
         return refuse("no JPEG decoder");
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (tjDecompressHeader3(handle.get(), data, static_cast<unsigned long>(size), &width, &height, &subsampling, &colourspace) != 0)
+    // Bytes an editing tool left before a marker are a warning here as in the pixel data: the
+    // library has read the header past them.
+    if (tjDecompressHeader3(handle.get(), data, static_cast<unsigned long>(size), &width, &height, &subsampling, &colourspace) != 0
+        && (tjGetErrorCode(handle.get()) != TJERR_WARNING || width <= 0 || height <= 0))
         return refuse(std::string("damaged JPEG (") + tjGetErrorStr2(handle.get()) + ")");
     if (!withinBound(width, height))
         return refuse(sizeText(width, height));

@@ -35,12 +35,17 @@ TEST_F(BarcodeReaderTest, ReadsRealPicturesOfEachKind)
         std::string typeName;
         std::string data;
     };
+    const auto ean = BarcodeImages::ean13("690123456789");
     const Case cases[] = {
         { "QR code, PNG", BarcodeImages::writePng(BarcodeImages::qrBytes("SF1234567890"), "qr.png"), "QR-Code", "SF1234567890" },
         { "QR code, JPEG", BarcodeImages::writeJpeg(BarcodeImages::qrBytes("YT9876543210"), "qr.jpg"), "QR-Code", "YT9876543210" },
         // The reader hands over what zbar decoded; line breaks are its delegate's business.
         { "QR code with line breaks", BarcodeImages::writePng(BarcodeImages::qrBytes("A\r\nB\nC"), "lines.png"), "QR-Code", "A\r\nB\nC" },
         { "EAN-13", BarcodeImages::writePng(BarcodeImages::ean13("690123456789"), "ean.png"), "EAN-13", "6901234567892" },
+        // The JPEG library warns of the bytes and reads on: so does the reader.
+        { "EAN-13, JPEG with bytes before its tables",
+            BarcodeImages::writeBytes(PictureFiles::withBytesBeforeTables(PictureFiles::jpeg(ean.width, ean.height, 1, ean.pixels)), "ean-tables.jpg"),
+            "EAN-13", "6901234567892" },
         { "Interleaved 2 of 5, on by zbar's default", BarcodeImages::writePng(BarcodeImages::interleaved2of5("12345670"), "i25.png"), "I2/5", "12345670" },
     };
     for (auto& c : cases) {

@@ -108,7 +108,9 @@ TEST_F(PictureTableTest, EachRealPictureIsShownAtABoundedSizeOrRefusedWithItsRea
         { "jpeg-cmyk-inverted.jpg", 16, 8, 16, 8, false, { { 3, 3, 0, 255, 255, 255 } }, nullptr },
         { "jpeg-ycck-inverted.jpg", 16, 8, 16, 8, false, { { 3, 3, 0, 255, 255, 255 } }, nullptr },
         { "jpeg-cmyk-plain.jpg", 16, 8, 16, 8, false, { { 3, 3, 0, 255, 255, 255 } }, nullptr },
+        // Bytes an editing tool left, before the end marker or before the tables: warnings.
         { "jpeg-extraneous-bytes.jpg", 16, 16, 16, 16, false, { { 8, 8, 255, 140, 0, 255 } }, nullptr },
+        { "jpeg-bytes-before-tables.jpg", 16, 16, 16, 16, false, { { 8, 8, 255, 140, 0, 255 } }, nullptr },
         // Cut short: what was decoded shows (the JPEG library fills the rest in grey itself).
         { "jpeg-truncated-rows.jpg", 64, 64, 64, 64, false, {}, nullptr },
         { "png-truncated-rows.png", 64, 64, 64, 64, true, { { 5, 63, 0, 0, 0, 0 } }, nullptr },
