@@ -7,6 +7,7 @@
 #include "device/LineReading.h"
 #include "device/commands/Commands.h"
 #include "foundation/NSBundle.h"
+#include "foundation/NSFileManager.h"
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
 #include "foundation/TextHelpers.h"
@@ -141,7 +142,7 @@ bool sendLogToFile(const std::string& path, bool named)
     return true;
 }
 
-const char* const kNotARegularFileReason = "it is not a regular file";
+const char* const kNotARegularFileReason = "is not a regular file";
 
 // Why the file cannot be written: a folder is in its place, or the file, or else the folder that
 // would hold it, cannot be written; absent when it can.
@@ -179,14 +180,12 @@ bool isSystemVersion(const std::string& text)
 // Why an option cannot be used as given; absent when every one can.
 std::optional<std::string> optionProblem(const Device::Options& options)
 {
-    if (options.script && *options.script != "-") {
-        if (auto problem = DeviceCommands::unreadableFile(*options.script))
-            return "cannot read the script " + *options.script + ": " + *problem + (*problem == kNotARegularFileReason ? " (--script - reads standard input)" : "");
-    }
-    if (options.launchPush) {
-        if (auto problem = DeviceCommands::unreadableFile(*options.launchPush))
-            return "cannot read the push payload " + *options.launchPush + " (--launch-push): " + *problem;
-    }
+    std::string problem;
+    if (options.script && *options.script != "-" && !DeviceCommands::readFile(*options.script, NSFileManager::kDefaultFileReadLimit, problem))
+        return "cannot read the script " + *options.script + ": " + problem + (problem == kNotARegularFileReason ? " (--script - reads standard input)" : "");
+    // Its size is the notification's business, judged as the application launches.
+    if (options.launchPush && !DeviceCommands::readFile(*options.launchPush, NSFileManager::kDefaultFileReadLimit, problem))
+        return "cannot read the push payload " + *options.launchPush + " (--launch-push): " + problem;
     if (options.home) {
         struct stat status {};
         if (::stat(options.home->c_str(), &status) == 0 && !S_ISDIR(status.st_mode))
@@ -209,24 +208,13 @@ const char* usage = "usage: qvmerchant [--home DIR] [--resources DIR] [--model N
 
 namespace DeviceCommands {
 
-std::optional<std::string> unreadableFile(const std::string& path)
+std::optional<std::string> readFile(const std::string& path, std::size_t maxLength, std::string& problem)
 {
-    // Without blocking: a pipe with no writer would hold the run before its first screen.
-    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) {
-        const int error = errno;
-        return error == ENOENT ? "no such file" : error == EISDIR ? "it is a folder" : std::string(std::strerror(error));
-    }
-    struct stat status {};
-    const bool known = ::fstat(file, &status) == 0;
-    ::close(file);
-    if (!known)
-        return std::string(std::strerror(errno));
-    if (S_ISDIR(status.st_mode))
-        return "it is a folder";
-    if (!S_ISREG(status.st_mode))
-        return kNotARegularFileReason;
-    return std::nullopt;
+    NSErrorPtr error;
+    auto contents = NSFileManager::defaultManager().contentsAtPath(path, maxLength, &error);
+    if (!contents)
+        problem = error ? error->localizedDescription : "it cannot be read";
+    return contents;
 }
 
 std::pair<std::string, std::string> targetAndText(const std::string& rest)
@@ -498,17 +486,13 @@ int Device::run()
             return runInteractive(std::cin, std::cout);
         if (*m_options.script == "-")
             return runScript(std::cin, std::cout, personErrors());
-        std::ifstream file;
-        auto problem = DeviceCommands::unreadableFile(*m_options.script);
-        if (!problem) {
-            file.open(*m_options.script);
-            if (!file)
-                problem = std::strerror(errno);
-        }
-        if (problem) {
-            personErrors() << "cannot read the script " << *m_options.script << ": " << *problem << std::endl;
+        std::string problem;
+        auto script = DeviceCommands::readFile(*m_options.script, NSFileManager::kDefaultFileReadLimit, problem);
+        if (!script) {
+            personErrors() << "cannot read the script " << *m_options.script << ": " << problem << std::endl;
             return 2;
         }
+        std::istringstream file(std::move(*script));
         return runScript(file, std::cout, personErrors());
     }();
     if (m_options.stats && !writeStats(*m_options.stats) && status == 0)

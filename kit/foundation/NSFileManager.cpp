@@ -18,6 +18,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kCocoaErrorDomain = "NSCocoaErrorDomain";
+// The platform's codes of a failed read.
+constexpr long NSFileReadUnknownError = 256;
+constexpr long NSFileReadNoSuchFileError = 260;
+constexpr long NSFileReadTooLargeError = 263;
 
 void fail(NSErrorPtr* error, long code, const std::string& path, const std::string& reason)
 {
@@ -111,55 +115,71 @@ bool NSFileManager::createDirectoryAtPath(const std::string& path, bool withInte
     return true;
 }
 
-std::optional<std::string> NSFileManager::contentsAtPath(const std::string& path, std::size_t maxLength) const
+std::optional<std::string> NSFileManager::contentsAtPath(const std::string& path, std::size_t maxLength, NSErrorPtr* error) const
 {
+    auto unread = [&](long code, const std::string& why) -> std::optional<std::string> {
+        fail(error, code, path, why);
+        return std::nullopt;
+    };
+    auto refuse = [&](long code, const std::string& why) -> std::optional<std::string> {
+        if (!error)
+            NSLog("file refused: %@ %@", path, why);
+        return unread(code, why);
+    };
+    auto unreadable = [&](int number) {
+        return number == ENOENT ? unread(NSFileReadNoSuchFileError, "no such file")
+            : number == EISDIR  ? unread(NSFileReadUnknownError, "is a folder")
+                                : unread(NSFileReadUnknownError, std::strerror(number));
+    };
     // Looked at before it is opened, so that no device is opened at all; looked at again once
     // open, as the path may have changed in between.
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return std::nullopt;
-    auto refuse = [&path](const std::string& why) -> std::optional<std::string> {
-        NSLog("file refused: %@ %@", path, why);
-        return std::nullopt;
-    };
+    if (path.empty())
+        return unreadable(ENOENT);
+    if (::stat(path.c_str(), &st) != 0)
+        return unreadable(errno);
+    if (S_ISDIR(st.st_mode))
+        return unreadable(EISDIR);
     if (!S_ISREG(st.st_mode))
-        return refuse("is not a regular file");
+        return refuse(NSFileReadUnknownError, "is not a regular file");
     // Non-blocking: a FIFO put in the file's place meanwhile must not hold the thread.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
+        return unreadable(errno);
     struct FileCloser {
         int fd;
         ~FileCloser() { ::close(fd); }
     } closer { fd };
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
-        return std::nullopt;
+    if (::fstat(fd, &st) != 0)
+        return unreadable(errno);
+    if (S_ISDIR(st.st_mode))
+        return unreadable(EISDIR);
     if (!S_ISREG(st.st_mode))
-        return refuse("is not a regular file");
+        return refuse(NSFileReadUnknownError, "is not a regular file");
     const std::string beyond = "is beyond the bound of " + std::to_string(maxLength) + " bytes";
     if (static_cast<std::uint64_t>(st.st_size) > maxLength)
-        return refuse(beyond + " (" + std::to_string(st.st_size) + " bytes)");
+        return refuse(NSFileReadTooLargeError, beyond + " (" + std::to_string(st.st_size) + " bytes)");
     std::string contents(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t length = 0;
     // Read until the end, which may come later than the size said when the file grows.
     for (;;) {
         if (length == contents.size()) {
             if (contents.size() > maxLength)
-                return refuse(beyond);
+                return refuse(NSFileReadTooLargeError, beyond);
             contents.resize(std::min(maxLength + 1, std::max<std::size_t>(contents.size() * 2, 4096)));
         }
         const ssize_t n = ::read(fd, contents.data() + length, contents.size() - length);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return std::nullopt;
+            return unreadable(errno);
         }
         if (n == 0)
             break;
         length += static_cast<std::size_t>(n);
     }
     if (length > maxLength)
-        return refuse(beyond);
+        return refuse(NSFileReadTooLargeError, beyond);
     contents.resize(length);
     return contents;
 }

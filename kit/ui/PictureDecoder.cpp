@@ -1,5 +1,6 @@
 #include "ui/PictureDecoder.h"
 
+#include "foundation/NSFileManager.h"
 #include "foundation/NSLog.h"
 
 #include <gif_lib.h>
@@ -12,8 +13,6 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <tuple>
@@ -639,32 +638,13 @@ std::optional<DecodedPicture> decodePicture(const std::uint8_t* data, std::size_
 
 std::optional<std::vector<std::uint8_t>> readPictureFile(const std::string& path, std::string* why)
 {
-    auto fail = [why](const std::string& reason) -> std::optional<std::vector<std::uint8_t>> {
+    // Asked for a reason, the bounded read leaves the saying of it to the caller.
+    NSErrorPtr error;
+    auto contents = NSFileManager::defaultManager().contentsAtPath(path, kMaxPictureFileBytes, why ? &error : nullptr);
+    if (!contents) {
         if (why)
-            *why = reason;
+            *why = error ? error->localizedDescription : "cannot be read";
         return std::nullopt;
-    };
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return fail("no such file");
-    if (status.type() == std::filesystem::file_type::directory)
-        return fail("is a folder");
-    if (status.type() != std::filesystem::file_type::regular)
-        return fail(error ? "cannot be read (" + error.message() + ")" : "not a regular file");
-    auto size = std::filesystem::file_size(path, error);
-    if (error)
-        return fail("cannot be read (" + error.message() + ")");
-    if (size > kMaxPictureFileBytes) {
-        NSLog("picture refused: %@ bytes is beyond the bound of %@ (%@)", std::to_string(size),
-            std::to_string(kMaxPictureFileBytes), path);
-        return fail(std::to_string(size) + " bytes is beyond the bound of " + std::to_string(kMaxPictureFileBytes));
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fail("cannot be read");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
+    return std::vector<std::uint8_t>(contents->begin(), contents->end());
 }

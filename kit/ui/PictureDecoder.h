@@ -56,6 +56,8 @@ PictureBound viewPictureBound();
 // given, receives the reason of a refusal ("not a PNG, JPEG or GIF picture").
 std::optional<DecodedPicture> decodePicture(const std::uint8_t* data, std::size_t size, DecodedPicture::Channels channels,
     const std::string& what, std::string* why = nullptr, PictureBound bound = viewPictureBound());
-// A regular file's bytes, up to kMaxPictureFileBytes; absent (and logged when it exists but is
-// refused) otherwise, with the reason in `why` when given ("no such file", "is a folder").
+// A regular file's bytes, up to kMaxPictureFileBytes, read through NSFileManager's one bounded
+// read (never blocking on a pipe or a device put in the file's place); absent otherwise, with its
+// reason in `why` when given ("no such file", "is a folder", "is not a regular file", "is beyond
+// the bound of 33554432 bytes (…)").
 std::optional<std::vector<std::uint8_t>> readPictureFile(const std::string& path, std::string* why = nullptr);

@@ -64,7 +64,8 @@ public:
     };
     struct FrameOutcome {
         Frame frame { Frame::NotScanning };
-        // Why a picture was Unreadable: "no such file", "is a folder", "not a PNG, JPEG or GIF picture".
+        // Why a picture was Unreadable: "no such file", "is a folder", "is not a regular file",
+        // "not a PNG, JPEG or GIF picture".
         std::string reason;
     };
     // Runs on the main queue once the frame's outcome is known (after the delegate heard of a read).

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Frame = BarcodeReaderViewController::Frame;
@@ -96,28 +98,37 @@ TEST_F(BarcodeReaderTest, PicturesWithoutABarcodeOrThatAreNoPicturesReportNothin
         const char* name;
         std::string path;
         Frame frame;
+        std::string reason;
     };
     auto png = BarcodeImages::writePng(BarcodeImages::qrBytes("SF1234567890"), "whole.png");
     std::ifstream in(png, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto folder = std::filesystem::path(png).parent_path();
+    // A pipe nobody writes to would hold a reader that opened it for ever.
+    const auto pipe = (folder / "camera.fifo").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const Case cases[] = {
-        { "white picture", BarcodeImages::writePng(BarcodeImages::blank(200, 120), "blank.png"), Frame::NothingFound },
-        { "no such file", (std::filesystem::path(png).parent_path() / "missing.png").string(), Frame::Unreadable },
-        { "text file", BarcodeImages::writeBytes("not a picture at all\n", "note.png"), Frame::Unreadable },
-        { "empty file", BarcodeImages::writeBytes("", "empty.jpg"), Frame::Unreadable },
+        { "white picture", BarcodeImages::writePng(BarcodeImages::blank(200, 120), "blank.png"), Frame::NothingFound, "" },
+        { "no such file", (folder / "missing.png").string(), Frame::Unreadable, "no such file" },
+        { "text file", BarcodeImages::writeBytes("not a picture at all\n", "note.png"), Frame::Unreadable, "not a PNG, JPEG or GIF picture" },
+        { "empty file", BarcodeImages::writeBytes("", "empty.jpg"), Frame::Unreadable, "no bytes" },
         // What was decoded of it is read: half a code is no code.
-        { "truncated PNG", BarcodeImages::writeBytes(bytes.substr(0, bytes.size() / 2), "cut.png"), Frame::NothingFound },
-        { "PNG cut within its header", BarcodeImages::writeBytes(bytes.substr(0, 40), "header.png"), Frame::Unreadable },
-        { "a folder", std::filesystem::path(png).parent_path().string(), Frame::Unreadable },
-        { "a device, not a file", "/dev/zero", Frame::Unreadable },
-        { "16-bit PNM", hostilePicturePath("pnm-16bit-short.pnm"), Frame::Unreadable },
-        { "BMP asking for 2 GB", hostilePicturePath("bmp-huge-header.bmp"), Frame::Unreadable },
-        { "TGA asking for 1 GB", hostilePicturePath("tga-huge-rle.tga"), Frame::Unreadable },
-        { "PNG beyond the size bound", hostilePicturePath("png-9000-square.png"), Frame::Unreadable },
+        { "truncated PNG", BarcodeImages::writeBytes(bytes.substr(0, bytes.size() / 2), "cut.png"), Frame::NothingFound, "" },
+        { "PNG cut within its header", BarcodeImages::writeBytes(bytes.substr(0, 40), "header.png"), Frame::Unreadable,
+            "damaged PNG (the picture ends early)" },
+        { "a folder", folder.string(), Frame::Unreadable, "is a folder" },
+        { "a device, not a file", "/dev/zero", Frame::Unreadable, "is not a regular file" },
+        { "a pipe", pipe, Frame::Unreadable, "is not a regular file" },
+        { "16-bit PNM", hostilePicturePath("pnm-16bit-short.pnm"), Frame::Unreadable, "not a PNG, JPEG or GIF picture" },
+        { "BMP asking for 2 GB", hostilePicturePath("bmp-huge-header.bmp"), Frame::Unreadable, "not a PNG, JPEG or GIF picture" },
+        { "TGA asking for 1 GB", hostilePicturePath("tga-huge-rle.tga"), Frame::Unreadable, "not a PNG, JPEG or GIF picture" },
+        { "PNG beyond the size bound", hostilePicturePath("png-9000-square.png"), Frame::Unreadable, "9000 x 9000 is beyond 8192 x 8192" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(scanFile(*reader, c.path), c.frame);
+        auto outcome = scanFileOutcome(*reader, c.path);
+        EXPECT_EQ(outcome.frame, c.frame);
+        EXPECT_EQ(outcome.reason, c.reason);
     }
     EXPECT_TRUE(reports->reads.empty());
     EXPECT_EQ(reports->cancels, 0);

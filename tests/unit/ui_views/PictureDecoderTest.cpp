@@ -8,7 +8,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -189,10 +194,37 @@ TEST_F(PictureTableTest, LargeJPEGsAreDecodedScaledByTheLibraryAndOthersScaledAf
 TEST(PictureDecoderTest, PictureFilesAreReadOnlyWhenRegularAndWithinTheirBound)
 {
     EXPECT_TRUE(readPictureFile(hostilePicturePath("ean13.png")));
-    EXPECT_FALSE(readPictureFile("/dev/zero")) << "never read without end";
-    EXPECT_FALSE(readPictureFile(hostilePicturePath("missing.png")));
     EXPECT_TRUE(UIImage::imageWithContentsOfFile(hostilePicturePath("ean13.png")));
     EXPECT_FALSE(UIImage::imageWithContentsOfFile(hostilePicturePath("tga-huge-rle.tga")));
+
+    char pattern[] = "/tmp/qv-picture-files-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    // Nobody writes to the pipe: a reader that opened it to read would wait for ever.
+    ASSERT_EQ(::mkfifo((folder + "/picture.png").c_str(), 0600), 0);
+    {
+        std::ofstream large(folder + "/large.png", std::ios::binary);
+        large.seekp(static_cast<std::streamoff>(kMaxPictureFileBytes));
+        large.put('x');
+    }
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    for (const auto& c : std::vector<Case> {
+             { "/dev/zero", "is not a regular file" },
+             { folder + "/picture.png", "is not a regular file" },
+             { folder, "is a folder" },
+             { folder + "/missing.png", "no such file" },
+             { folder + "/large.png", "is beyond the bound of 33554432 bytes (33554433 bytes)" },
+         }) {
+        SCOPED_TRACE(c.path);
+        std::string why;
+        EXPECT_FALSE(readPictureFile(c.path, &why));
+        EXPECT_EQ(why, c.reason);
+        EXPECT_FALSE(UIImage::imageWithContentsOfFile(c.path));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
