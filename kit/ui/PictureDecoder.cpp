@@ -428,12 +428,20 @@ std::optional<DecodedPicture> decodeJPEG(const std::uint8_t* data, std::size_t s
     if (!withinBound(width, height))
         return refuse(sizeText(width, height));
 
-    // The library's own scaling (1/8 to 1 here) to the largest size within the pixel bound.
-    auto [boundWidth, boundHeight] = boundedSize(width, height, bound);
+    // A grey picture (the barcode reader's) is decoded grey, a byte a pixel; the library's decode
+    // takes no more bytes than the picture's pixel bound in the channels asked for.
+    const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;
+    const bool grey = channels == DecodedPicture::Channels::Grey && !cmyk;
+    const int format = cmyk ? TJPF_CMYK : grey ? TJPF_GRAY : TJPF_RGBA;
+    const std::size_t bytesPerPixel = grey ? 1 : 4;
+    const double allowed = static_cast<double>(std::max<std::size_t>(1, bound.pixels)) * static_cast<double>(channels)
+        / static_cast<double>(bytesPerPixel);
+
+    // The library's own scaling (1/8 to 1 here): the largest factor within that; else the
+    // smallest there is. The rows then scale it on to the bounded size, each pixel the average of
+    // the block it covers.
     int scaledWidth = width, scaledHeight = height;
-    if (boundWidth != width || boundHeight != height) {
-        // The largest factor within the bound; else the smallest there is (scaled on below).
-        const double bound = static_cast<double>(boundWidth) * boundHeight;
+    if (static_cast<double>(width) * height > allowed) {
         int count = 0;
         const tjscalingfactor* factors = tjGetScalingFactors(&count);
         double chosen = -1;
@@ -443,7 +451,7 @@ std::optional<DecodedPicture> decodeJPEG(const std::uint8_t* data, std::size_t s
             const int w = TJSCALED(width, factors[i]);
             const int h = TJSCALED(height, factors[i]);
             const double pixels = static_cast<double>(w) * h;
-            const bool fits = pixels <= bound, chosenFits = chosen >= 0 && chosen <= bound;
+            const bool fits = pixels <= allowed, chosenFits = chosen >= 0 && chosen <= allowed;
             if (chosen < 0 || (fits && (!chosenFits || pixels > chosen)) || (!fits && !chosenFits && pixels < chosen)) {
                 chosen = pixels;
                 scaledWidth = w;
@@ -452,9 +460,7 @@ std::optional<DecodedPicture> decodeJPEG(const std::uint8_t* data, std::size_t s
         }
     }
 
-    const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;
-    const int format = cmyk ? TJPF_CMYK : TJPF_RGBA;
-    std::vector<std::uint8_t> decoded(static_cast<std::size_t>(scaledWidth) * static_cast<std::size_t>(scaledHeight) * 4);
+    std::vector<std::uint8_t> decoded(static_cast<std::size_t>(scaledWidth) * static_cast<std::size_t>(scaledHeight) * bytesPerPixel);
     if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(size), decoded.data(), scaledWidth, 0, scaledHeight,
             format, TJFLAG_LIMITSCANS)
             != 0
@@ -479,8 +485,16 @@ std::optional<DecodedPicture> decodeJPEG(const std::uint8_t* data, std::size_t s
         }
     }
     PictureRows rows(scaledWidth, scaledHeight, channels, bound);
-    for (int y = 0; y < scaledHeight; ++y)
-        rows.take(decoded.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(scaledWidth) * 4);
+    std::vector<std::uint8_t> row(grey ? static_cast<std::size_t>(scaledWidth) * 4 : 0, 255);
+    for (int y = 0; y < scaledHeight; ++y) {
+        const std::uint8_t* line = decoded.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(scaledWidth) * bytesPerPixel;
+        if (grey) {
+            for (std::size_t x = 0; x < static_cast<std::size_t>(scaledWidth); ++x)
+                std::memset(row.data() + x * 4, line[x], 3);
+            line = row.data();
+        }
+        rows.take(line);
+    }
     auto picture = rows.finish();
     picture.sourceWidth = width;
     picture.sourceHeight = height;

@@ -44,7 +44,8 @@ struct DecodedPicture {
 };
 
 // The size a picture is decoded at: its own, or scaled down, keeping its shape, to at most
-// `pixels` pixels and at most `longSide` on its longer side.
+// `pixels` pixels and at most `longSide` on its longer side. `pixels` bounds the JPEG library's
+// own decode too, which is then scaled on to the bounded size.
 struct PictureBound {
     std::size_t pixels { kDefaultMaxPicturePixels };
     int longSide { kMaxPictureSide };

@@ -220,7 +220,11 @@ bool BarcodeReaderViewController::scanImageFile(const std::string& path, FrameHa
             return;
         }
         // Decoded at the camera's size rather than a view's: a photo of a waybill keeps its bars.
-        const PictureBound cameraFrame { static_cast<std::size_t>(kCameraLongSide) * kCameraLongSide, kCameraLongSide };
+        // A JPEG photo of up to 16 megapixels is decoded whole (16 MB of grey) and then scaled
+        // down as a PNG's rows are: the JPEG library's own scaling by eighths blurs bars of a pixel
+        // and a half.
+        constexpr std::size_t kDecodedPixels = 4096u * 4096u;
+        const PictureBound cameraFrame { kDecodedPixels, kCameraLongSide };
         auto picture = decodePicture(bytes->data(), bytes->size(), DecodedPicture::Channels::Grey, path, &why, cameraFrame);
         bytes.reset();
         if (!picture) {

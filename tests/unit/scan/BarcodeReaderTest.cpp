@@ -63,20 +63,23 @@ TEST_F(BarcodeReaderTest, ReadsRealPicturesOfEachKind)
 }
 
 // A waybill photographed with a phone: a code of 3 pixels a module on a page of the camera's own
-// size, each read as the camera frames it, 1920 pixels on its longer side.
+// size, each read as the camera frames it, 1920 pixels on its longer side (a JPEG decoded by the
+// JPEG library at the next of its eighths above that, then scaled down).
 TEST_F(BarcodeReaderTest, APhotoOfACodeIsReadAtTheCamerasSize)
 {
     const auto code = BarcodeImages::ean13("690123456789");
     const std::pair<int, int> photos[] = { { 1024, 768 }, { 1600, 1200 }, { 2048, 1536 }, { 2592, 1944 }, { 3264, 2448 },
         { 4032, 3024 }, { 3024, 4032 } };
     for (auto [width, height] : photos) {
-        const std::string name = std::to_string(width) + "x" + std::to_string(height);
-        SCOPED_TRACE(name);
-        reports->reads.clear();
-        auto photo = BarcodeImages::writePng(BarcodeImages::centredOn(code, width, height), "photo-" + name + ".png");
-        ASSERT_EQ(scanFile(*reader, photo), Frame::Read);
-        ASSERT_EQ(reports->reads.size(), 1u);
-        EXPECT_EQ(reports->reads[0].symbols[0].data, "6901234567892");
+        const auto page = BarcodeImages::centredOn(code, width, height);
+        const std::string name = "photo-" + std::to_string(width) + "x" + std::to_string(height);
+        for (const auto& photo : { BarcodeImages::writePng(page, name + ".png"), BarcodeImages::writeJpeg(page, name + ".jpg") }) {
+            SCOPED_TRACE(photo);
+            reports->reads.clear();
+            ASSERT_EQ(scanFile(*reader, photo), Frame::Read);
+            ASSERT_EQ(reports->reads.size(), 1u);
+            EXPECT_EQ(reports->reads[0].symbols[0].data, "6901234567892");
+        }
     }
 }
 
