@@ -180,12 +180,14 @@ bool isSystemVersion(const std::string& text)
 // Why an option cannot be used as given; absent when every one can.
 std::optional<std::string> optionProblem(const Device::Options& options)
 {
-    std::string problem;
-    if (options.script && *options.script != "-" && !DeviceCommands::readFile(*options.script, NSFileManager::kDefaultFileReadLimit, problem))
-        return "cannot read the script " + *options.script + ": " + problem + (problem == kNotARegularFileReason ? " (--script - reads standard input)" : "");
-    // Its size is the notification's business, judged as the application launches.
-    if (options.launchPush && !DeviceCommands::readFile(*options.launchPush, NSFileManager::kDefaultFileReadLimit, problem))
-        return "cannot read the push payload " + *options.launchPush + " (--launch-push): " + problem;
+    if (options.script && *options.script != "-") {
+        if (auto problem = DeviceCommands::unreadableFile(*options.script))
+            return "cannot read the script " + *options.script + ": " + *problem + (*problem == kNotARegularFileReason ? " (--script - reads standard input)" : "");
+    }
+    if (options.launchPush) {
+        if (auto problem = DeviceCommands::unreadableFile(*options.launchPush))
+            return "cannot read the push payload " + *options.launchPush + " (--launch-push): " + *problem;
+    }
     if (options.home) {
         struct stat status {};
         if (::stat(options.home->c_str(), &status) == 0 && !S_ISDIR(status.st_mode))
@@ -208,12 +210,32 @@ const char* usage = "usage: qvmerchant [--home DIR] [--resources DIR] [--model N
 
 namespace DeviceCommands {
 
+std::optional<std::string> unreadableFile(const std::string& path)
+{
+    // Without blocking: a pipe with no writer would hold the run before its first screen.
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        const int error = errno;
+        return error == ENOENT ? "no such file" : error == EISDIR ? "it is a folder" : std::string(std::strerror(error));
+    }
+    struct stat status {};
+    const bool known = ::fstat(file, &status) == 0;
+    ::close(file);
+    if (!known)
+        return std::string(std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
+        return "it is a folder";
+    if (!S_ISREG(status.st_mode))
+        return kNotARegularFileReason;
+    return std::nullopt;
+}
+
 std::optional<std::string> readFile(const std::string& path, std::size_t maxLength, std::string& problem)
 {
     NSErrorPtr error;
     auto contents = NSFileManager::defaultManager().contentsAtPath(path, maxLength, &error);
     if (!contents)
-        problem = error ? error->localizedDescription : "it cannot be read";
+        problem = error ? error->localizedDescription : "no such file";
     return contents;
 }
 

@@ -18,10 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kCocoaErrorDomain = "NSCocoaErrorDomain";
-// The platform's codes of a failed read.
-constexpr long NSFileReadUnknownError = 256;
-constexpr long NSFileReadNoSuchFileError = 260;
-constexpr long NSFileReadTooLargeError = 263;
 
 void fail(NSErrorPtr* error, long code, const std::string& path, const std::string& reason)
 {
@@ -117,69 +113,66 @@ bool NSFileManager::createDirectoryAtPath(const std::string& path, bool withInte
 
 std::optional<std::string> NSFileManager::contentsAtPath(const std::string& path, std::size_t maxLength, NSErrorPtr* error) const
 {
-    auto unread = [&](long code, const std::string& why) -> std::optional<std::string> {
-        fail(error, code, path, why);
+    auto unread = [&](const std::string& why) -> std::optional<std::string> {
+        fail(error, 256, path, why);
         return std::nullopt;
-    };
-    auto refuse = [&](long code, const std::string& why) -> std::optional<std::string> {
-        if (!error)
-            NSLog("file refused: %@ %@", path, why);
-        return unread(code, why);
-    };
-    auto unreadable = [&](int number) {
-        return number == ENOENT ? unread(NSFileReadNoSuchFileError, "no such file")
-            : number == EISDIR  ? unread(NSFileReadUnknownError, "is a folder")
-                                : unread(NSFileReadUnknownError, std::strerror(number));
     };
     // Looked at before it is opened, so that no device is opened at all; looked at again once
     // open, as the path may have changed in between.
     struct stat st {};
     if (path.empty())
-        return unreadable(ENOENT);
-    if (::stat(path.c_str(), &st) != 0)
-        return unreadable(errno);
+        return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        return unread(std::strerror(errno));
+    }
     if (S_ISDIR(st.st_mode))
-        return unreadable(EISDIR);
+        return unread("it is a folder");
+    auto refuse = [&](const std::string& why) -> std::optional<std::string> {
+        NSLog("file refused: %@ %@", path, why);
+        return unread(why);
+    };
     if (!S_ISREG(st.st_mode))
-        return refuse(NSFileReadUnknownError, "is not a regular file");
+        return refuse("is not a regular file");
     // Non-blocking: a FIFO put in the file's place meanwhile must not hold the thread.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return unreadable(errno);
+        return errno == ENOENT ? std::nullopt : unread(std::strerror(errno));
     struct FileCloser {
         int fd;
         ~FileCloser() { ::close(fd); }
     } closer { fd };
     if (::fstat(fd, &st) != 0)
-        return unreadable(errno);
+        return unread(std::strerror(errno));
     if (S_ISDIR(st.st_mode))
-        return unreadable(EISDIR);
+        return unread("it is a folder");
     if (!S_ISREG(st.st_mode))
-        return refuse(NSFileReadUnknownError, "is not a regular file");
+        return refuse("is not a regular file");
     const std::string beyond = "is beyond the bound of " + std::to_string(maxLength) + " bytes";
     if (static_cast<std::uint64_t>(st.st_size) > maxLength)
-        return refuse(NSFileReadTooLargeError, beyond + " (" + std::to_string(st.st_size) + " bytes)");
+        return refuse(beyond + " (" + std::to_string(st.st_size) + " bytes)");
     std::string contents(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t length = 0;
     // Read until the end, which may come later than the size said when the file grows.
     for (;;) {
         if (length == contents.size()) {
             if (contents.size() > maxLength)
-                return refuse(NSFileReadTooLargeError, beyond);
+                return refuse(beyond);
             contents.resize(std::min(maxLength + 1, std::max<std::size_t>(contents.size() * 2, 4096)));
         }
         const ssize_t n = ::read(fd, contents.data() + length, contents.size() - length);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return unreadable(errno);
+            return unread(std::strerror(errno));
         }
         if (n == 0)
             break;
         length += static_cast<std::size_t>(n);
     }
     if (length > maxLength)
-        return refuse(NSFileReadTooLargeError, beyond);
+        return refuse(beyond);
     contents.resize(length);
     return contents;
 }

@@ -26,9 +26,9 @@ public:
     // The whole file, or empty when it can't be read (a missing file or a folder, silently).
     // Only a regular file of at most `maxLength` bytes is read (a link to one is followed);
     // anything else (a device, a FIFO, a larger file, sparse or not) is refused with a log line,
-    // without blocking and without reading it. With `error` asked for, every refusal gives its
-    // reason there instead of the log line, for the caller to say: "no such file", "is a folder",
-    // "is not a regular file", "is beyond the bound of N bytes (M bytes)", or the system's reason.
+    // without blocking and without reading it. `error` tells a missing file (left empty) from
+    // one that is there but was not read (set, with the reason): a caller that writes the file
+    // back must not write over one it never read.
     std::optional<std::string> contentsAtPath(const std::string& path, std::size_t maxLength = kDefaultFileReadLimit,
         NSErrorPtr* error = nullptr) const;
     // The bound of a read that states none: above a picture's bound and a cached reply's.

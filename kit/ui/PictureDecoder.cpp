@@ -652,12 +652,11 @@ std::optional<DecodedPicture> decodePicture(const std::uint8_t* data, std::size_
 
 std::optional<std::vector<std::uint8_t>> readPictureFile(const std::string& path, std::string* why)
 {
-    // Asked for a reason, the bounded read leaves the saying of it to the caller.
     NSErrorPtr error;
-    auto contents = NSFileManager::defaultManager().contentsAtPath(path, kMaxPictureFileBytes, why ? &error : nullptr);
+    auto contents = NSFileManager::defaultManager().contentsAtPath(path, kMaxPictureFileBytes, &error);
     if (!contents) {
         if (why)
-            *why = error ? error->localizedDescription : "cannot be read";
+            *why = error ? error->localizedDescription : "no such file";
         return std::nullopt;
     }
     return std::vector<std::uint8_t>(contents->begin(), contents->end());

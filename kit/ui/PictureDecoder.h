@@ -59,6 +59,6 @@ std::optional<DecodedPicture> decodePicture(const std::uint8_t* data, std::size_
     const std::string& what, std::string* why = nullptr, PictureBound bound = viewPictureBound());
 // A regular file's bytes, up to kMaxPictureFileBytes, read through NSFileManager's one bounded
 // read (never blocking on a pipe or a device put in the file's place); absent otherwise, with its
-// reason in `why` when given ("no such file", "is a folder", "is not a regular file", "is beyond
-// the bound of 33554432 bytes (…)").
+// reason in `why` when given ("no such file", "it is a folder", "is not a regular file", "is
+// beyond the bound of 33554432 bytes (…)").
 std::optional<std::vector<std::uint8_t>> readPictureFile(const std::string& path, std::string* why = nullptr);

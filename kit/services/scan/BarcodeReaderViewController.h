@@ -64,7 +64,7 @@ public:
     };
     struct FrameOutcome {
         Frame frame { Frame::NotScanning };
-        // Why a picture was Unreadable: "no such file", "is a folder", "is not a regular file",
+        // Why a picture was Unreadable: "no such file", "it is a folder", "is not a regular file",
         // "not a PNG, JPEG or GIF picture".
         std::string reason;
     };

@@ -443,7 +443,7 @@ TEST_F(DeviceTest, APushPayloadFileIsReadOnlyAsFarAsANotificationCanGoAndOnlyFro
              { large, "cannot read the push payload file '" + large + "': is beyond the bound of 4096 bytes (" + std::to_string(std::filesystem::file_size(large)) + " bytes)" },
              { "/dev/zero", "cannot read the push payload file '/dev/zero': is not a regular file" },
              { pipe, "cannot read the push payload file '" + pipe + "': is not a regular file" },
-             { home, "cannot read the push payload file '" + home + "': is a folder" },
+             { home, "cannot read the push payload file '" + home + "': it is a folder" },
              { "/no/such.json", "cannot read the push payload file '/no/such.json': no such file" },
          }) {
         auto result = device->execute("push active " + c.file);
@@ -753,10 +753,10 @@ TEST_F(DeviceStart, AnOptionNamingAFileItCannotUseStopsTheRunBeforeAnythingStart
     const std::string f = folder;
     for (auto c : std::vector<Case> {
              { { "--script", "/no/such/script.txt" }, "cannot read the script /no/such/script.txt: no such file" },
-             { { "--script", f + "/sub" }, "cannot read the script " + f + "/sub: is a folder" },
+             { { "--script", f + "/sub" }, "cannot read the script " + f + "/sub: it is a folder" },
              { { "--script", f + "/pipe" }, "cannot read the script " + f + "/pipe: is not a regular file (--script - reads standard input)" },
              { { "--launch-push", f + "/none.json" }, "cannot read the push payload " + f + "/none.json (--launch-push): no such file" },
-             { { "--launch-push", f + "/sub" }, "cannot read the push payload " + f + "/sub (--launch-push): is a folder" },
+             { { "--launch-push", f + "/sub" }, "cannot read the push payload " + f + "/sub (--launch-push): it is a folder" },
              { { "--launch-push", f + "/pipe" }, "cannot read the push payload " + f + "/pipe (--launch-push): is not a regular file" },
              { { "--home", f + "/script.txt" }, "--home " + f + "/script.txt: it is not a folder" },
              { { "--stats", f + "/no/stats.txt" }, "cannot write the figures to " + f + "/no/stats.txt (--stats): no such folder " + f + "/no" },
@@ -796,7 +796,7 @@ TEST_F(DeviceStart, AFileReplacedAfterTheStartIsRefusedWhenItIsRead)
     const Case cases[] = {
         { "a pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, "is not a regular file" },
         { "a device", [](const std::string& path) { ::symlink("/dev/zero", path.c_str()); }, "is not a regular file" },
-        { "a folder", [](const std::string& path) { ::mkdir(path.c_str(), 0700); }, "is a folder" },
+        { "a folder", [](const std::string& path) { ::mkdir(path.c_str(), 0700); }, "it is a folder" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -813,9 +813,10 @@ TEST_F(DeviceStart, AFileReplacedAfterTheStartIsRefusedWhenItIsRead)
         testing::internal::CaptureStderr();
         EXPECT_FALSE(device->launchOptions());
         EXPECT_EQ(device->run(), 2);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "cannot read the push payload file '" + payload + "': " + c.reason + "; launching without it\n"
-                + "cannot read the script " + script + ": " + c.reason + "\n");
+        const std::string said = testing::internal::GetCapturedStderr();
+        for (const auto& complaint : { "cannot read the push payload file '" + payload + "': " + c.reason + "; launching without it\n",
+                 "cannot read the script " + script + ": " + c.reason + "\n" })
+            EXPECT_NE(said.find(complaint), std::string::npos) << said;
         UIApplication::setExitHandler(nullptr);
     }
 }

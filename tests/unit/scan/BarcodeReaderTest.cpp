@@ -119,7 +119,7 @@ TEST_F(BarcodeReaderTest, PicturesWithoutABarcodeOrThatAreNoPicturesReportNothin
         { "truncated PNG", BarcodeImages::writeBytes(bytes.substr(0, bytes.size() / 2), "cut.png"), Frame::NothingFound, "" },
         { "PNG cut within its header", BarcodeImages::writeBytes(bytes.substr(0, 40), "header.png"), Frame::Unreadable,
             "damaged PNG (the picture ends early)" },
-        { "a folder", folder.string(), Frame::Unreadable, "is a folder" },
+        { "a folder", folder.string(), Frame::Unreadable, "it is a folder" },
         { "a device, not a file", "/dev/zero", Frame::Unreadable, "is not a regular file" },
         { "a pipe", pipe, Frame::Unreadable, "is not a regular file" },
         { "16-bit PNM", hostilePicturePath("pnm-16bit-short.pnm"), Frame::Unreadable, "not a PNG, JPEG or GIF picture" },

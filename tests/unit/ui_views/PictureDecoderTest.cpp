@@ -214,7 +214,7 @@ TEST(PictureDecoderTest, PictureFilesAreReadOnlyWhenRegularAndWithinTheirBound)
     for (const auto& c : std::vector<Case> {
              { "/dev/zero", "is not a regular file" },
              { folder + "/picture.png", "is not a regular file" },
-             { folder, "is a folder" },
+             { folder, "it is a folder" },
              { folder + "/missing.png", "no such file" },
              { folder + "/large.png", "is beyond the bound of 33554432 bytes (33554433 bytes)" },
          }) {
