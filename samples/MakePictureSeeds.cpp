@@ -1,5 +1,5 @@
 // Writes the small pictures of the decoder's test table (tests/support/PictureFiles.cpp) as seeds
-// of the picture fuzz target: GIF, CMYK and YCCK JPEGs, a JPEG with extraneous bytes, pictures cut
+// of the picture fuzz target: GIF, CMYK and YCCK JPEGs, JPEGs with extraneous bytes, pictures cut
 // short, a one-bit PNG of 8192 × 8192, text-heavy PNG, QR finder patterns.
 //
 //   make-picture-seeds tests/fuzz/corpus/picture

@@ -8,6 +8,7 @@
 #include "device/LineReading.h"
 #include "device/commands/Commands.h"
 #include "foundation/NSBundle.h"
+#include "foundation/NSFileManager.h"
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
 #include "foundation/TextHelpers.h"
@@ -175,7 +176,7 @@ bool sendLogToFile(const std::string& path, bool named)
     return true;
 }
 
-const char* const kNotARegularFileReason = "it is not a regular file";
+const char* const kNotARegularFileReason = "is not a regular file";
 
 // Why the file cannot be written: a folder is in its place, or the file, or else the folder that
 // would hold it, cannot be written; absent when it can.
@@ -280,6 +281,15 @@ std::optional<std::string> unreadableFile(const std::string& path)
     if (!S_ISREG(status.st_mode))
         return kNotARegularFileReason;
     return std::nullopt;
+}
+
+std::optional<std::string> readFile(const std::string& path, std::size_t maxLength, std::string& problem)
+{
+    NSErrorPtr error;
+    auto contents = NSFileManager::defaultManager().contentsAtPath(path, maxLength, &error);
+    if (!contents)
+        problem = error ? error->localizedDescription : "no such file";
+    return contents;
 }
 
 std::pair<std::string, std::string> targetAndText(const std::string& rest)
@@ -585,17 +595,13 @@ int Device::run()
             return runInteractive(std::cin, std::cout);
         if (*m_options.script == "-")
             return runScript(std::cin, std::cout, personErrors());
-        std::ifstream file;
-        auto problem = DeviceCommands::unreadableFile(*m_options.script);
-        if (!problem) {
-            file.open(*m_options.script);
-            if (!file)
-                problem = std::strerror(errno);
-        }
-        if (problem) {
-            personErrors() << "cannot read the script " << *m_options.script << ": " << *problem << std::endl;
+        std::string problem;
+        auto script = DeviceCommands::readFile(*m_options.script, NSFileManager::kDefaultFileReadLimit, problem);
+        if (!script) {
+            personErrors() << "cannot read the script " << *m_options.script << ": " << problem << std::endl;
             return 2;
         }
+        std::istringstream file(std::move(*script));
         return runScript(file, std::cout, personErrors());
     }();
     if (m_options.stats && !writeStats(*m_options.stats) && status == 0)

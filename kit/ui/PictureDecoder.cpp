@@ -1,5 +1,6 @@
 #include "ui/PictureDecoder.h"
 
+#include "foundation/NSFileManager.h"
 #include "foundation/NSLog.h"
 
 #include <gif_lib.h>
@@ -12,8 +13,6 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <tuple>
@@ -67,16 +66,27 @@ std::string sizeText(long width, long height)
         + " x " + std::to_string(kMaxPictureSide);
 }
 
-// The size a picture is shown at: its own, or scaled down (keeping its shape) to the pixel bound.
-std::pair<int, int> boundedSize(int width, int height)
+// The size a picture is decoded at: its own, or scaled down (keeping its shape) to the bound.
+std::pair<int, int> boundedSize(int width, int height, const PictureBound& limit)
 {
-    const double bound = static_cast<double>(std::max<std::size_t>(1, s_maxPicturePixels.load()));
+    const double bound = static_cast<double>(std::max<std::size_t>(1, limit.pixels));
+    const long long longSide = std::max(1, limit.longSide);
     const double pixels = static_cast<double>(width) * height;
-    if (pixels <= bound)
+    const long long longer = std::max(width, height);
+    if (pixels <= bound && longer <= longSide)
         return { width, height };
-    const double factor = std::sqrt(bound / pixels);
-    int w = std::max(1, static_cast<int>(width * factor));
-    int h = std::max(1, static_cast<int>(height * factor));
+    int w = width, h = height;
+    if (longer > longSide) {
+        w = static_cast<int>(width * longSide / longer);
+        h = static_cast<int>(height * longSide / longer);
+    }
+    if (static_cast<double>(w) * h > bound) {
+        const double factor = std::sqrt(bound / pixels);
+        w = static_cast<int>(width * factor);
+        h = static_cast<int>(height * factor);
+    }
+    w = std::max(1, w);
+    h = std::max(1, h);
     while (static_cast<double>(w) * h > bound && (w > 1 || h > 1)) {
         if (w >= h && w > 1)
             --w;
@@ -92,13 +102,13 @@ class PictureRows {
 public:
     // `rowsComing`: the rows that will be taken, when fewer than the picture's (every other row of
     // an interlaced picture scaled down by half or more); they are spread over its height.
-    PictureRows(int width, int height, DecodedPicture::Channels channels, int rowsComing = 0)
+    PictureRows(int width, int height, DecodedPicture::Channels channels, const PictureBound& bound, int rowsComing = 0)
         : m_channels(channels)
         , m_rowsComing(rowsComing > 0 ? rowsComing : height)
     {
         m_picture.sourceWidth = width;
         m_picture.sourceHeight = height;
-        std::tie(m_picture.width, m_picture.height) = boundedSize(width, height);
+        std::tie(m_picture.width, m_picture.height) = boundedSize(width, height, bound);
         m_picture.pixels.assign(static_cast<std::size_t>(m_picture.width) * static_cast<std::size_t>(m_picture.height)
                 * static_cast<std::size_t>(channels),
             0);
@@ -274,7 +284,7 @@ struct PNGDecoding {
 };
 
 std::optional<DecodedPicture> decodePNG(const std::uint8_t* data, std::size_t size, DecodedPicture::Channels channels,
-    const Refusal& refuse)
+    const PictureBound& bound, const Refusal& refuse)
 {
     const auto decoding = std::make_unique<PNGDecoding>(data, size);
     PNGDecoding* const state = decoding.get();
@@ -319,7 +329,7 @@ std::optional<DecodedPicture> decodePNG(const std::uint8_t* data, std::size_t si
     // The last of an interlaced picture's seven passes holds every other row whole: a picture
     // scaled down by half or more is made of those alone, and needs no buffer of its own size.
     const bool lastPassOnly = interlaced && height >= 2
-        && static_cast<png_uint_32>(boundedSize(static_cast<int>(width), static_cast<int>(height)).second) * 2 <= height;
+        && static_cast<png_uint_32>(boundedSize(static_cast<int>(width), static_cast<int>(height), bound).second) * 2 <= height;
     if (interlaced && !lastPassOnly)
         state->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -330,7 +340,7 @@ std::optional<DecodedPicture> decodePNG(const std::uint8_t* data, std::size_t si
     state->row.resize(static_cast<std::size_t>(width) * 4);
     if (lastPassOnly) {
         constexpr int kLastPass = 6;
-        state->rows.emplace(static_cast<int>(width), static_cast<int>(height), channels,
+        state->rows.emplace(static_cast<int>(width), static_cast<int>(height), channels, bound,
             static_cast<int>(PNG_PASS_ROWS(height, kLastPass)));
         state->source.inPixelData = true;
         for (int pass = 0; pass <= kLastPass; ++pass) {
@@ -346,7 +356,7 @@ std::optional<DecodedPicture> decodePNG(const std::uint8_t* data, std::size_t si
         }
         return state->rows->finish();
     }
-    state->rows.emplace(static_cast<int>(width), static_cast<int>(height), channels);
+    state->rows.emplace(static_cast<int>(width), static_cast<int>(height), channels, bound);
     state->source.inPixelData = true;
     if (state->passes > 1) {
         // Scaled by less than half: at most four times the pixel bound, one such picture at a time.
@@ -402,7 +412,7 @@ bool hasInvertedInkMarker(const std::uint8_t* data, std::size_t size)
 }
 
 std::optional<DecodedPicture> decodeJPEG(const std::uint8_t* data, std::size_t size, DecodedPicture::Channels channels,
-    const Refusal& refuse)
+    const PictureBound& bound, const Refusal& refuse)
 {
     if (size > static_cast<std::size_t>(ULONG_MAX))
         return refuse("too large");
@@ -410,17 +420,28 @@ std::optional<DecodedPicture> decodeJPEG(const std::uint8_t* data, std::size_t s
     if (!handle)
         return refuse("no JPEG decoder");
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (tjDecompressHeader3(handle.get(), data, static_cast<unsigned long>(size), &width, &height, &subsampling, &colourspace) != 0)
+    // Bytes an editing tool left before a marker are a warning here as in the pixel data: the
+    // library has read the header past them.
+    if (tjDecompressHeader3(handle.get(), data, static_cast<unsigned long>(size), &width, &height, &subsampling, &colourspace) != 0
+        && (tjGetErrorCode(handle.get()) != TJERR_WARNING || width <= 0 || height <= 0))
         return refuse(std::string("damaged JPEG (") + tjGetErrorStr2(handle.get()) + ")");
     if (!withinBound(width, height))
         return refuse(sizeText(width, height));
 
-    // The library's own scaling (1/8 to 1 here) to the largest size within the pixel bound.
-    auto [boundWidth, boundHeight] = boundedSize(width, height);
+    // A grey picture (the barcode reader's) is decoded grey, a byte a pixel; the library's decode
+    // takes no more bytes than the picture's pixel bound in the channels asked for.
+    const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;
+    const bool grey = channels == DecodedPicture::Channels::Grey && !cmyk;
+    const int format = cmyk ? TJPF_CMYK : grey ? TJPF_GRAY : TJPF_RGBA;
+    const std::size_t bytesPerPixel = grey ? 1 : 4;
+    const double allowed = static_cast<double>(std::max<std::size_t>(1, bound.pixels)) * static_cast<double>(channels)
+        / static_cast<double>(bytesPerPixel);
+
+    // The library's own scaling (1/8 to 1 here): the largest factor within that; else the
+    // smallest there is. The rows then scale it on to the bounded size, each pixel the average of
+    // the block it covers.
     int scaledWidth = width, scaledHeight = height;
-    if (boundWidth != width || boundHeight != height) {
-        // The largest factor within the bound; else the smallest there is (scaled on below).
-        const double bound = static_cast<double>(boundWidth) * boundHeight;
+    if (static_cast<double>(width) * height > allowed) {
         int count = 0;
         const tjscalingfactor* factors = tjGetScalingFactors(&count);
         double chosen = -1;
@@ -430,7 +451,7 @@ std::optional<DecodedPicture> decodeJPEG(const std::uint8_t* data, std::size_t s
             const int w = TJSCALED(width, factors[i]);
             const int h = TJSCALED(height, factors[i]);
             const double pixels = static_cast<double>(w) * h;
-            const bool fits = pixels <= bound, chosenFits = chosen >= 0 && chosen <= bound;
+            const bool fits = pixels <= allowed, chosenFits = chosen >= 0 && chosen <= allowed;
             if (chosen < 0 || (fits && (!chosenFits || pixels > chosen)) || (!fits && !chosenFits && pixels < chosen)) {
                 chosen = pixels;
                 scaledWidth = w;
@@ -439,9 +460,7 @@ std::optional<DecodedPicture> decodeJPEG(const std::uint8_t* data, std::size_t s
         }
     }
 
-    const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;
-    const int format = cmyk ? TJPF_CMYK : TJPF_RGBA;
-    std::vector<std::uint8_t> decoded(static_cast<std::size_t>(scaledWidth) * static_cast<std::size_t>(scaledHeight) * 4);
+    std::vector<std::uint8_t> decoded(static_cast<std::size_t>(scaledWidth) * static_cast<std::size_t>(scaledHeight) * bytesPerPixel);
     if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(size), decoded.data(), scaledWidth, 0, scaledHeight,
             format, TJFLAG_LIMITSCANS)
             != 0
@@ -465,9 +484,17 @@ std::optional<DecodedPicture> decodeJPEG(const std::uint8_t* data, std::size_t s
             decoded[i + 3] = 255;
         }
     }
-    PictureRows rows(scaledWidth, scaledHeight, channels);
-    for (int y = 0; y < scaledHeight; ++y)
-        rows.take(decoded.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(scaledWidth) * 4);
+    PictureRows rows(scaledWidth, scaledHeight, channels, bound);
+    std::vector<std::uint8_t> row(grey ? static_cast<std::size_t>(scaledWidth) * 4 : 0, 255);
+    for (int y = 0; y < scaledHeight; ++y) {
+        const std::uint8_t* line = decoded.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(scaledWidth) * bytesPerPixel;
+        if (grey) {
+            for (std::size_t x = 0; x < static_cast<std::size_t>(scaledWidth); ++x)
+                std::memset(row.data() + x * 4, line[x], 3);
+            line = row.data();
+        }
+        rows.take(line);
+    }
     auto picture = rows.finish();
     picture.sourceWidth = width;
     picture.sourceHeight = height;
@@ -502,7 +529,7 @@ std::string gifError(int code)
 }
 
 std::optional<DecodedPicture> decodeGIF(const std::uint8_t* data, std::size_t size, DecodedPicture::Channels channels,
-    const Refusal& refuse)
+    const PictureBound& bound, const Refusal& refuse)
 {
     GIFSource source { data, size };
     int error = 0;
@@ -570,7 +597,7 @@ std::optional<DecodedPicture> decodeGIF(const std::uint8_t* data, std::size_t si
     if (rowsDecoded == 0)
         return refuse(gifError(gif->Error));
 
-    PictureRows rows(width, height, channels);
+    PictureRows rows(width, height, channels, bound);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * 4);
     for (int y = 0; y < height; ++y) {
         std::fill(rgba.begin(), rgba.end(), 0);
@@ -605,50 +632,32 @@ std::size_t maxPicturePixels() { return s_maxPicturePixels.load(); }
 
 void setMaxPicturePixels(std::size_t pixels) { s_maxPicturePixels.store(std::max<std::size_t>(1, pixels)); }
 
+PictureBound viewPictureBound() { return { s_maxPicturePixels.load(), kMaxPictureSide }; }
+
 std::optional<DecodedPicture> decodePicture(const std::uint8_t* data, std::size_t size, DecodedPicture::Channels channels,
-    const std::string& what, std::string* why)
+    const std::string& what, std::string* why, PictureBound bound)
 {
     const Refusal refuse { what, why };
     if (!data || size == 0)
         return refuse("no bytes");
     if (startsWith(data, size, kPNGSignature, sizeof kPNGSignature))
-        return decodePNG(data, size, channels, refuse);
+        return decodePNG(data, size, channels, bound, refuse);
     if (startsWith(data, size, kJPEGSignature, sizeof kJPEGSignature))
-        return decodeJPEG(data, size, channels, refuse);
+        return decodeJPEG(data, size, channels, bound, refuse);
     if (startsWith(data, size, kGIFSignature87, sizeof kGIFSignature87)
         || startsWith(data, size, kGIFSignature89, sizeof kGIFSignature89))
-        return decodeGIF(data, size, channels, refuse);
+        return decodeGIF(data, size, channels, bound, refuse);
     return refuse("not a PNG, JPEG or GIF picture");
 }
 
 std::optional<std::vector<std::uint8_t>> readPictureFile(const std::string& path, std::string* why)
 {
-    auto fail = [why](const std::string& reason) -> std::optional<std::vector<std::uint8_t>> {
+    NSErrorPtr error;
+    auto contents = NSFileManager::defaultManager().contentsAtPath(path, kMaxPictureFileBytes, &error);
+    if (!contents) {
         if (why)
-            *why = reason;
+            *why = error ? error->localizedDescription : "no such file";
         return std::nullopt;
-    };
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return fail("no such file");
-    if (status.type() == std::filesystem::file_type::directory)
-        return fail("is a folder");
-    if (status.type() != std::filesystem::file_type::regular)
-        return fail(error ? "cannot be read (" + error.message() + ")" : "not a regular file");
-    auto size = std::filesystem::file_size(path, error);
-    if (error)
-        return fail("cannot be read (" + error.message() + ")");
-    if (size > kMaxPictureFileBytes) {
-        NSLog("picture refused: %@ bytes is beyond the bound of %@ (%@)", std::to_string(size),
-            std::to_string(kMaxPictureFileBytes), path);
-        return fail(std::to_string(size) + " bytes is beyond the bound of " + std::to_string(kMaxPictureFileBytes));
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fail("cannot be read");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
+    return std::vector<std::uint8_t>(contents->begin(), contents->end());
 }

@@ -139,6 +139,18 @@ GreyImage blank(int width, int height)
     return { width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height, 255) };
 }
 
+GreyImage centredOn(const GreyImage& image, int width, int height)
+{
+    if (image.width > width || image.height > height)
+        throw std::runtime_error("the page is smaller than the image");
+    GreyImage page = blank(width, height);
+    const int left = (width - image.width) / 2, top = (height - image.height) / 2;
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.pixels.begin() + static_cast<long>(y) * image.width, image.width,
+            page.pixels.begin() + static_cast<long>(top + y) * width + left);
+    return page;
+}
+
 std::string writePng(const GreyImage& image, const std::string& name)
 {
     return writeBytes(PictureFiles::png(image.width, image.height, 1, image.pixels), name);

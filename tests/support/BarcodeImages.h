@@ -23,6 +23,8 @@ GreyImage ean13(const std::string& digits);
 // An even number of digits.
 GreyImage interleaved2of5(const std::string& digits);
 GreyImage blank(int width, int height);
+// The image in the middle of a white page of width × height, as a photo of it would hold it.
+GreyImage centredOn(const GreyImage& image, int width, int height);
 
 // The file's path; written below the test's home folder.
 std::string writePng(const GreyImage& image, const std::string& name);

@@ -222,6 +222,16 @@ std::string gif(int width, int height, const std::vector<std::uint8_t>& indices,
 
 namespace PictureFiles {
 
+std::string withBytesBeforeTables(const std::string& jpeg)
+{
+    const auto tables = jpeg.find("\xFF\xDB", 2);
+    if (tables == std::string::npos)
+        throw std::runtime_error("a JPEG without quantization tables");
+    std::string edited = jpeg;
+    edited.insert(tables, "\r\n");
+    return edited;
+}
+
 std::string finderPatterns(int side, int module)
 {
     std::vector<std::uint8_t> grey(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 255);
@@ -267,6 +277,7 @@ std::vector<NamedPicture> realPictures()
     auto extraneous = jpeg(16, 16, 3, orange);
     extraneous.insert(extraneous.size() - 2, "\x00\x11\x22", 3);
     pictures.push_back({ "jpeg-extraneous-bytes.jpg", extraneous });
+    pictures.push_back({ "jpeg-bytes-before-tables.jpg", withBytesBeforeTables(jpeg(16, 16, 3, orange)) });
 
     // Cut short halfway through their pixel data.
     std::vector<std::uint8_t> noise(64 * 64);

@@ -24,6 +24,9 @@ PngChunk compressedText(const std::string& keyword, const std::string& text);
 
 // A JPEG of 1 (grey) or 3 (RGB) channels.
 std::string jpeg(int width, int height, int channels, const std::vector<std::uint8_t>& pixels, int quality = 90);
+// The JPEG with two bytes (a line end) before its first quantization table, as some editing
+// tools leave it: the JPEG library warns of them and reads on.
+std::string withBytesBeforeTables(const std::string& jpeg);
 // A four-ink JPEG from C, M, Y, K bytes (0 no ink, 255 full ink), stored as Adobe's tools store it
 // (inverted, with their APP14 marker; InvertedYcck also coded as YCCK) or plainly (as is, no marker).
 enum class CmykStorage { Inverted, InvertedYcck, Plain };

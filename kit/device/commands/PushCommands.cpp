@@ -4,7 +4,6 @@
 #include "foundation/NSError.h"
 #include "services/push/RemoteNotificationService.h"
 
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -20,31 +19,22 @@ using DeviceCommands::ok;
 // The most a notification payload carries on the phone's push service.
 constexpr std::size_t kLargestPayload = 4096;
 
-// A payload given inline (JSON text) or as a regular file, read only as far as a payload can go;
-// a pipe, a device or a folder is refused before anything is read from it.
+// A payload given inline (JSON text) or as a regular file of at most a payload's size; a larger
+// file, a pipe, a device or a folder is refused before anything is read from it.
 std::optional<nlohmann::json> readPayload(const std::string& source, std::string& error)
 {
     std::string text = source;
     const bool inlineJSON = !source.empty() && (source.front() == '{' || source.front() == '[');
     if (!inlineJSON) {
-        std::ifstream file;
-        auto problem = DeviceCommands::unreadableFile(source);
-        if (!problem) {
-            file.open(source, std::ios::binary);
-            if (!file)
-                problem = "it cannot be opened";
-        }
-        if (problem) {
-            error = "cannot read the push payload file '" + source + "': " + *problem;
+        std::string problem;
+        auto contents = DeviceCommands::readFile(source, kLargestPayload, problem);
+        if (!contents) {
+            error = "cannot read the push payload file '" + source + "': " + problem;
             return std::nullopt;
         }
-        text.assign(kLargestPayload + 1, '\0');
-        file.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(file.gcount()));
-    }
-    if (text.size() > kLargestPayload) {
-        error = "the push payload '" + (inlineJSON ? std::string("{…}") : source) + "' is larger than a notification may be ("
-            + std::to_string(kLargestPayload) + " bytes)";
+        text = std::move(*contents);
+    } else if (text.size() > kLargestPayload) {
+        error = "the push payload '{…}' is larger than a notification may be (" + std::to_string(kLargestPayload) + " bytes)";
         return std::nullopt;
     }
     std::string reason;

@@ -219,7 +219,13 @@ bool BarcodeReaderViewController::scanImageFile(const std::string& path, FrameHa
             job.outcome = { Frame::Unreadable, why };
             return;
         }
-        auto picture = decodePicture(bytes->data(), bytes->size(), DecodedPicture::Channels::Grey, path, &why);
+        // Decoded at the camera's size rather than a view's: a photo of a waybill keeps its bars.
+        // A JPEG photo of up to 16 megapixels is decoded whole (16 MB of grey) and then scaled
+        // down as a PNG's rows are: the JPEG library's own scaling by eighths blurs bars of a pixel
+        // and a half.
+        constexpr std::size_t kDecodedPixels = 4096u * 4096u;
+        const PictureBound cameraFrame { kDecodedPixels, kCameraLongSide };
+        auto picture = decodePicture(bytes->data(), bytes->size(), DecodedPicture::Channels::Grey, path, &why, cameraFrame);
         bytes.reset();
         if (!picture) {
             job.outcome = { Frame::Unreadable, why };

@@ -64,13 +64,14 @@ public:
     };
     struct FrameOutcome {
         Frame frame { Frame::NotScanning };
-        // Why a picture was Unreadable: "no such file", "is a folder", "not a PNG, JPEG or GIF picture".
+        // Why a picture was Unreadable: "no such file", "it is a folder", "is not a regular file",
+        // "not a PNG, JPEG or GIF picture".
         std::string reason;
     };
     // Runs on the main queue once the frame's outcome is known (after the delegate heard of a read).
     using FrameHandler = std::function<void(const FrameOutcome&)>;
-    // A PNG, JPEG or GIF picture file, decoded to 8-bit grey (ui/PictureDecoder.h: what is
-    // refused), read on a worker. False, and the handler never runs, when the reader is not on
+    // A PNG, JPEG or GIF picture file, decoded to 8-bit grey at the camera's size (ui/PictureDecoder.h:
+    // what is refused), read on a worker. False, and the handler never runs, when the reader is not on
     // the screen; else the handler runs once, later, on the main queue.
     bool scanImageFile(const std::string& path, FrameHandler done = {});
     // A picture of width × height grey bytes, rows top down; as scanImageFile.

@@ -36,6 +36,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -439,9 +440,9 @@ TEST_F(DeviceTest, APushPayloadFileIsReadOnlyAsFarAsANotificationCanGoAndOnlyFro
         std::string message;
     };
     for (const auto& c : std::vector<Case> {
-             { large, "the push payload '" + large + "' is larger than a notification may be (4096 bytes)" },
-             { "/dev/zero", "cannot read the push payload file '/dev/zero': it is not a regular file" },
-             { pipe, "cannot read the push payload file '" + pipe + "': it is not a regular file" },
+             { large, "cannot read the push payload file '" + large + "': is beyond the bound of 4096 bytes (" + std::to_string(std::filesystem::file_size(large)) + " bytes)" },
+             { "/dev/zero", "cannot read the push payload file '/dev/zero': is not a regular file" },
+             { pipe, "cannot read the push payload file '" + pipe + "': is not a regular file" },
              { home, "cannot read the push payload file '" + home + "': it is a folder" },
              { "/no/such.json", "cannot read the push payload file '/no/such.json': no such file" },
          }) {
@@ -753,10 +754,10 @@ TEST_F(DeviceStart, AnOptionNamingAFileItCannotUseStopsTheRunBeforeAnythingStart
     for (auto c : std::vector<Case> {
              { { "--script", "/no/such/script.txt" }, "cannot read the script /no/such/script.txt: no such file" },
              { { "--script", f + "/sub" }, "cannot read the script " + f + "/sub: it is a folder" },
-             { { "--script", f + "/pipe" }, "cannot read the script " + f + "/pipe: it is not a regular file (--script - reads standard input)" },
+             { { "--script", f + "/pipe" }, "cannot read the script " + f + "/pipe: is not a regular file (--script - reads standard input)" },
              { { "--launch-push", f + "/none.json" }, "cannot read the push payload " + f + "/none.json (--launch-push): no such file" },
              { { "--launch-push", f + "/sub" }, "cannot read the push payload " + f + "/sub (--launch-push): it is a folder" },
-             { { "--launch-push", f + "/pipe" }, "cannot read the push payload " + f + "/pipe (--launch-push): it is not a regular file" },
+             { { "--launch-push", f + "/pipe" }, "cannot read the push payload " + f + "/pipe (--launch-push): is not a regular file" },
              { { "--home", f + "/script.txt" }, "--home " + f + "/script.txt: it is not a folder" },
              { { "--stats", f + "/no/stats.txt" }, "cannot write the figures to " + f + "/no/stats.txt (--stats): no such folder " + f + "/no" },
              { { "--stats", f + "/sub" }, "cannot write the figures to " + f + "/sub (--stats): it is a folder" },
@@ -779,6 +780,45 @@ TEST_F(DeviceStart, AnOptionNamingAFileItCannotUseStopsTheRunBeforeAnythingStart
     }
     std::ifstream kept(folder + "/precious.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not the log");
+}
+
+// What the start found readable is read when it is used, through the one bounded read: a pipe,
+// a device or a folder put in its place meanwhile is refused with the read's reason, and nothing
+// waits on it.
+TEST_F(DeviceStart, AFileReplacedAfterTheStartIsRefusedWhenItIsRead)
+{
+    const std::string script = folder + "/script.txt", payload = folder + "/payload.json";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> replace;
+        std::string reason;
+    };
+    const Case cases[] = {
+        { "a pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, "is not a regular file" },
+        { "a device", [](const std::string& path) { ::symlink("/dev/zero", path.c_str()); }, "is not a regular file" },
+        { "a folder", [](const std::string& path) { ::mkdir(path.c_str(), 0700); }, "it is a folder" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device::Options options;
+        options.script = script;
+        options.launchPush = payload;
+        options.virtualClock = true;
+        auto device = Device::make();
+        device->apply(options);
+        for (const auto& path : { script, payload }) {
+            std::filesystem::remove_all(path);
+            c.replace(path);
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(device->launchOptions());
+        EXPECT_EQ(device->run(), 2);
+        const std::string said = testing::internal::GetCapturedStderr();
+        for (const auto& complaint : { "cannot read the push payload file '" + payload + "': " + c.reason + "; launching without it\n",
+                 "cannot read the script " + script + ": " + c.reason + "\n" })
+            EXPECT_NE(said.find(complaint), std::string::npos) << said;
+        UIApplication::setExitHandler(nullptr);
+    }
 }
 
 TEST_F(DeviceStart, TheLogFileIsTheOperatorsAloneAndNoPlantedLinkIsFollowed)

@@ -181,6 +181,32 @@ TEST_F(ImageCacheTest, AFailedLoadTakesTheSpinnerAwayAndKeepsThePlaceholder)
     }
 }
 
+// Bytes an editing tool left in a JPEG, before its tables or before its end: the JPEG library
+// warns of them and reads on, and the picture shows in place of the placeholder.
+TEST_F(ImageCacheTest, AJPEGTheLibraryReadsPastAWarningInIsShown)
+{
+    std::vector<std::uint8_t> orange(16 * 16 * 3);
+    for (std::size_t i = 0; i < orange.size(); i += 3) {
+        orange[i] = 255;
+        orange[i + 1] = 140;
+    }
+    const auto jpeg = PictureFiles::jpeg(16, 16, 3, orange);
+    auto beforeEnd = jpeg;
+    beforeEnd.insert(beforeEnd.size() - 2, "\x00\x11\x22", 3);
+    server.on("/before-tables.jpg", { 200, "image/jpeg", PictureFiles::withBytesBeforeTables(jpeg) });
+    server.on("/before-end.jpg", { 200, "image/jpeg", beforeEnd });
+    for (const char* path : { "/before-tables.jpg", "/before-end.jpg" }) {
+        SCOPED_TRACE(path);
+        auto view = imageView();
+        UIImageViewImageCache::cacheImageWithURL(view, server.url(path), placeholder);
+        ASSERT_TRUE(waitForLoadEnd(view));
+        ASSERT_TRUE(view->image());
+        EXPECT_NE(view->image(), placeholder);
+        EXPECT_EQ(view->image()->pixelWidth(), 16);
+        EXPECT_EQ(view->image()->pixelHeight(), 16);
+    }
+}
+
 TEST_F(ImageCacheTest, TheSpinnerStaysCentredWheneverTheImageViewIsLaidOut)
 {
     auto view = imageView();

@@ -53,7 +53,7 @@ TEST_F(ScanCommandTest, PicturesWithoutACodeFailTheCommandAndTheReaderStaysUntil
         { "scan " + blank, "no barcode found in '" + blank + "'; the reader is still shown" },
         { "scan " + text, "cannot read the picture '" + text + "': not a PNG, JPEG or GIF picture" },
         { "scan /nonexistent/picture.png", "cannot read the picture '/nonexistent/picture.png': no such file" },
-        { "scan " + folder, "cannot read the picture '" + folder + "': is a folder" },
+        { "scan " + folder, "cannot read the picture '" + folder + "': it is a folder" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -8,7 +8,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,7 +113,9 @@ TEST_F(PictureTableTest, EachRealPictureIsShownAtABoundedSizeOrRefusedWithItsRea
         { "jpeg-cmyk-inverted.jpg", 16, 8, 16, 8, false, { { 3, 3, 0, 255, 255, 255 } }, nullptr },
         { "jpeg-ycck-inverted.jpg", 16, 8, 16, 8, false, { { 3, 3, 0, 255, 255, 255 } }, nullptr },
         { "jpeg-cmyk-plain.jpg", 16, 8, 16, 8, false, { { 3, 3, 0, 255, 255, 255 } }, nullptr },
+        // Bytes an editing tool left, before the end marker or before the tables: warnings.
         { "jpeg-extraneous-bytes.jpg", 16, 16, 16, 16, false, { { 8, 8, 255, 140, 0, 255 } }, nullptr },
+        { "jpeg-bytes-before-tables.jpg", 16, 16, 16, 16, false, { { 8, 8, 255, 140, 0, 255 } }, nullptr },
         // Cut short: what was decoded shows (the JPEG library fills the rest in grey itself).
         { "jpeg-truncated-rows.jpg", 64, 64, 64, 64, false, {}, nullptr },
         { "png-truncated-rows.png", 64, 64, 64, 64, true, { { 5, 63, 0, 0, 0, 0 } }, nullptr },
@@ -187,10 +194,37 @@ TEST_F(PictureTableTest, LargeJPEGsAreDecodedScaledByTheLibraryAndOthersScaledAf
 TEST(PictureDecoderTest, PictureFilesAreReadOnlyWhenRegularAndWithinTheirBound)
 {
     EXPECT_TRUE(readPictureFile(hostilePicturePath("ean13.png")));
-    EXPECT_FALSE(readPictureFile("/dev/zero")) << "never read without end";
-    EXPECT_FALSE(readPictureFile(hostilePicturePath("missing.png")));
     EXPECT_TRUE(UIImage::imageWithContentsOfFile(hostilePicturePath("ean13.png")));
     EXPECT_FALSE(UIImage::imageWithContentsOfFile(hostilePicturePath("tga-huge-rle.tga")));
+
+    char pattern[] = "/tmp/qv-picture-files-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    // Nobody writes to the pipe: a reader that opened it to read would wait for ever.
+    ASSERT_EQ(::mkfifo((folder + "/picture.png").c_str(), 0600), 0);
+    {
+        std::ofstream large(folder + "/large.png", std::ios::binary);
+        large.seekp(static_cast<std::streamoff>(kMaxPictureFileBytes));
+        large.put('x');
+    }
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    for (const auto& c : std::vector<Case> {
+             { "/dev/zero", "is not a regular file" },
+             { folder + "/picture.png", "is not a regular file" },
+             { folder, "it is a folder" },
+             { folder + "/missing.png", "no such file" },
+             { folder + "/large.png", "is beyond the bound of 33554432 bytes (33554433 bytes)" },
+         }) {
+        SCOPED_TRACE(c.path);
+        std::string why;
+        EXPECT_FALSE(readPictureFile(c.path, &why));
+        EXPECT_EQ(why, c.reason);
+        EXPECT_FALSE(UIImage::imageWithContentsOfFile(c.path));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
