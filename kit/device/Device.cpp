@@ -11,6 +11,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/UIDevice.h"
+#include "services/process/KitShutdown.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIEventDelivery.h"
@@ -511,6 +512,8 @@ int Device::run()
         }
         return runScript(file, std::cout, personErrors());
     }();
+    // The run is over, however it ended: the kit's threads end before what they use is gone.
+    KitShutdown::stopThreads();
     if (m_options.stats && !writeStats(*m_options.stats) && status == 0)
         return 2;
     return status;

@@ -2,6 +2,7 @@
 
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
+#include "services/process/KitShutdown.h"
 #include "services/process/ProcessState.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     QvKitHooks::install();
     ProcessState::markStarted();
     int status = RUN_ALL_TESTS();
+    KitShutdown::stopThreads();
     if (home) {
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
