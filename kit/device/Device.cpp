@@ -13,7 +13,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/UIDevice.h"
-#include "services/log/Log.h"
+#include "services/process/KitShutdown.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
 #include "ui/UIEventDelivery.h"
@@ -604,11 +604,12 @@ int Device::run()
         std::istringstream file(std::move(*script));
         return runScript(file, std::cout, personErrors());
     }();
+    // The run is over, however it ended: the kit's threads end before what they use is gone.
+    KitShutdown::stopThreads();
     if (m_options.stats && !writeStats(*m_options.stats) && status == 0)
         return 2;
     if (const int signal = TerminalSettings::endingSignal()) {
         // The run has ended its normal way; the process ends by the signal that asked for it.
-        Log::flushLog();
         TerminalSettings::endBySignalAtExit(signal);
         return 128 + signal;
     }

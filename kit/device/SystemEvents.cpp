@@ -4,7 +4,7 @@
 #include "device/ScreenRenderer.h"
 
 #include "services/banner/StatusBarBanner.h"
-#include "services/log/Log.h"
+#include "services/process/KitShutdown.h"
 #include "ui/UIApplication.h"
 
 #include <cstdio>
@@ -35,7 +35,7 @@ void installExitReport(std::ostream& out, std::function<void(int)> end)
             end(status);
             return;
         }
-        Log::flushLog();
+        KitShutdown::stopThreads();
         std::fflush(nullptr);
         std::exit(status);
     });

@@ -2,8 +2,10 @@
 
 RunLoop& RunLoop::main()
 {
-    static RunLoop loop;
-    return loop;
+    // Never destroyed: a thread that has not been stopped yet (a line reader of the device's)
+    // may still post while the process's statics are torn down; what it posts is never run.
+    static auto* loop = new RunLoop;
+    return *loop;
 }
 
 RunLoop::RunLoop()

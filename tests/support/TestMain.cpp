@@ -2,6 +2,7 @@
 
 #include "foundation/NSPathUtilities.h"
 #include "foundation/RunLoop.h"
+#include "services/process/KitShutdown.h"
 #include "services/process/ProcessState.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +28,18 @@ int main(int argc, char** argv)
     RunLoop::main().setVirtualClock(true);
     std::string pattern = (std::filesystem::temp_directory_path() / "qvhome-XXXXXX").string();
     char* home = mkdtemp(pattern.data());
-    if (home)
+    if (home) {
         NSSetHomeDirectory(home);
+        // The folder goes with the process however it ends: a death test's run ends by exit.
+        static const std::string folder = home;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+    }
     QvKitHooks::install();
     ProcessState::markStarted();
     int status = RUN_ALL_TESTS();
-    if (home) {
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
-    }
+    KitShutdown::stopThreads();
     return status;
 }

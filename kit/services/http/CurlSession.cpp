@@ -13,10 +13,12 @@
 
 namespace {
 
-// Every session alive, for closeIdleConnectionsOfAllSessions().
+// Every session alive, for closeIdleConnectionsOfAllSessions() and the end of the process.
 struct LiveCurlSessions {
     std::mutex mutex;
     std::vector<CurlSession*> sessions;
+    // The process is ending: every session has stopped, and one made now takes nothing.
+    bool stopped { false };
 };
 
 LiveCurlSessions& liveCurlSessions()
@@ -292,10 +294,14 @@ CurlSession::CurlSession()
 {
     initializeCurlOnce();
     m_multi = curl_multi_init();
-    m_worker = std::thread([this] { run(); });
     auto& live = liveCurlSessions();
     std::lock_guard lock(live.mutex);
     live.sessions.push_back(this);
+    if (live.stopped) {
+        m_stopping = true;
+        return;
+    }
+    m_worker = std::thread([this] { run(); });
 }
 
 CurlSession::~CurlSession()
@@ -305,14 +311,45 @@ CurlSession::~CurlSession()
         std::lock_guard lock(live.mutex);
         std::erase(live.sessions, this);
     }
+    stop();
+    join();
+    if (m_multi)
+        curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+}
+
+void CurlSession::stop()
+{
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
     wake();
-    m_worker.join();
-    if (m_multi)
-        curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+}
+
+void CurlSession::join()
+{
+    // The end of the process and the session's owner may both get here.
+    std::lock_guard joining(m_joinMutex);
+    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
+        m_worker.join();
+}
+
+void CurlSession::stopAllSessions()
+{
+    auto& live = liveCurlSessions();
+    std::lock_guard lock(live.mutex);
+    live.stopped = true;
+    for (auto* session : live.sessions)
+        session->stop();
+}
+
+void CurlSession::joinAllSessions()
+{
+    // A session destroyed meanwhile waits here to leave the list, its worker joined.
+    auto& live = liveCurlSessions();
+    std::lock_guard lock(live.mutex);
+    for (auto* session : live.sessions)
+        session->join();
 }
 
 void CurlSession::wake()
@@ -326,15 +363,20 @@ void CurlSession::wake()
 
 void CurlSession::start(HTTPRequest request, Done done)
 {
-    RunLoop::main().beginOutsideWork();
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
     transfer->done = std::move(done);
     {
         std::lock_guard lock(m_mutex);
-        m_incoming.push_back(std::move(transfer));
+        // A stopped session takes nothing: the process is ending, and `done` never runs (what
+        // it holds is let go here, outside the lock).
+        if (!m_stopping) {
+            RunLoop::main().beginOutsideWork();
+            m_incoming.push_back(std::move(transfer));
+        }
     }
-    wake();
+    if (!transfer)
+        wake();
 }
 
 void CurlSession::closeIdleConnectionsOfAllSessions()

@@ -1,7 +1,7 @@
 #pragma once
 // The one place that drives libcurl: a multi handle on one worker thread, shared by every
 // request of a client. Requests come in from any thread; each finishes by calling its `done`
-// on the worker, exactly once, unless the session is destroyed first (then never). The worker
+// on the worker, exactly once, unless the session is stopped first (then never). The worker
 // only moves bytes: `done` hands anything slow (decoding, files) to a thread of its own.
 
 #include "services/http/HTTPReply.h"
@@ -21,7 +21,7 @@ public:
     using Done = std::function<void(HTTPReply)>;
 
     CurlSession();
-    // Aborts what is still running and joins the worker.
+    // Stops the session and joins the worker.
     ~CurlSession();
     CurlSession(const CurlSession&) = delete;
     CurlSession& operator=(const CurlSession&) = delete;
@@ -40,10 +40,18 @@ public:
     // them. Returns at once.
     static void closeIdleConnectionsOfAllSessions();
 
+    // The end of the process, in two steps: every session stops taking requests and drops what
+    // it has running at its worker's next turn, and a session made later takes none; then every
+    // worker is joined. Idempotent.
+    static void stopAllSessions();
+    static void joinAllSessions();
+
 private:
     struct Transfer;
     void run();
     void wake();
+    void stop();
+    void join();
 
     void* m_multi { nullptr };
     std::mutex m_mutex;
@@ -51,5 +59,6 @@ private:
     std::vector<std::unique_ptr<Transfer>> m_incoming;
     bool m_stopping { false };
     bool m_closeIdleConnections { false };
+    std::mutex m_joinMutex;
     std::thread m_worker;
 };

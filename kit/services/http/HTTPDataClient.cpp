@@ -6,14 +6,13 @@
 
 namespace {
 
-// One worker for the whole process. A transfer may still be running when the process ends, so
-// the session is torn down with the other function statics: it stops its worker (dropping what
-// is in flight) before the run loop and the other statics made before it are gone, instead of
-// leaving a thread that posts into objects being destroyed.
+// One worker for the whole process. A transfer may still be running when the process ends: the
+// end of the process stops and joins the worker (KitShutdown) before anything it uses is gone,
+// and the session itself is never destroyed, so no order of the statics' teardown matters.
 CurlSession& session()
 {
-    static CurlSession shared;
-    return shared;
+    static auto* shared = new CurlSession;
+    return *shared;
 }
 
 std::atomic<std::size_t>& downloadBound()

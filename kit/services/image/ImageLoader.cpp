@@ -16,50 +16,85 @@
 
 namespace {
 
+// Pictures in flight from the network, from their request to the end of their decoding: at most
+// kPicturesInFlight, as on the phone; the others wait their turn here, their request not yet made.
+// So no more than that many bodies wait in memory for the decoder, and a detail of many large
+// pictures does not share the line so many ways that the later ones time out.
+constexpr int kPicturesInFlight = 6;
+
+struct PicturesInFlight {
+    int running { 0 };
+    std::deque<std::function<void()>> waiting;
+};
+
 // The loader's own thread for the disk cache and decoding. Decoding a picture may take long (a
 // large or crafted file), so it never runs where it would hold up other transfers or the
-// screen; one picture at a time also bounds the memory that decoding takes at once.
+// screen; one picture at a time also bounds the memory that decoding takes at once. It keeps the
+// pictures in flight, which only it touches.
 class ImageDecodingThread {
 public:
     // Returns what then runs on the main queue, or nothing.
     using Step = std::function<RunLoop::Task()>;
 
+    // Never destroyed: the end of the process stops and joins the thread before anything it uses
+    // is gone, so no order of the statics' teardown matters. The thread starts with the first step.
     static ImageDecodingThread& shared()
     {
-        // Made after the run loop, so torn down before it: what is left is dropped, and the
-        // thread ends before the objects it posts into are gone.
-        RunLoop::main();
-        static ImageDecodingThread thread;
-        return thread;
+        static auto* thread = new ImageDecodingThread;
+        return *thread;
     }
 
+    // Once the thread has stopped, the step is dropped: the process is ending.
     void perform(Step step)
     {
-        RunLoop::main().beginOutsideWork();
         {
             std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return;
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+            RunLoop::main().beginOutsideWork();
             m_steps.push_back(std::move(step));
         }
         m_wakeup.notify_one();
     }
 
-    ~ImageDecodingThread()
+    PicturesInFlight& flight() { return m_flight; }
+
+    bool stopping() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_stopping;
+    }
+
+    // No step is taken from now on; the thread ends once the one it runs is done.
+    void stop()
     {
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
         }
         m_wakeup.notify_one();
+    }
+
+    // After stop(): waits for the thread, then drops the steps and pictures that were waiting.
+    void join()
+    {
+        if (!m_thread.joinable() || m_thread.get_id() == std::this_thread::get_id())
+            return;
         m_thread.join();
-        for (size_t i = 0; i < m_steps.size(); ++i)
+        std::deque<Step> steps;
+        {
+            std::lock_guard lock(m_mutex);
+            steps.swap(m_steps);
+        }
+        auto waiting = std::move(m_flight.waiting);
+        for (size_t i = 0; i < steps.size() + waiting.size(); ++i)
             RunLoop::main().endOutsideWork();
     }
 
 private:
-    ImageDecodingThread()
-        : m_thread([this] { run(); })
-    {
-    }
+    ImageDecodingThread() = default;
 
     void run()
     {
@@ -85,10 +120,11 @@ private:
         }
     }
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wakeup;
     std::deque<Step> m_steps;
     bool m_stopping { false };
+    PicturesInFlight m_flight;
     std::thread m_thread;
 };
 
@@ -112,26 +148,11 @@ void fail(const ImageLoader::Completion& completed, const std::shared_ptr<NSURL>
         completed(nullptr, std::move(error), ImageCacheTypeNone, url);
 }
 
-// Pictures in flight from the network, from their request to the end of their decoding: at most
-// kPicturesInFlight, as on the phone; the others wait their turn here, their request not yet made.
-// So no more than that many bodies wait in memory for the decoder, and a detail of many large
-// pictures does not share the line so many ways that the later ones time out. Decoding thread
-// only.
-constexpr int kPicturesInFlight = 6;
-
 void startDownload(const std::shared_ptr<NSURL>& url, ImageLoader::Decoder decoder, ImageLoader::Progress progress,
     ImageLoader::Completion completed);
 
-struct PicturesInFlight {
-    int running { 0 };
-    std::deque<std::function<void()>> waiting;
-};
-
-PicturesInFlight& picturesInFlight()
-{
-    static PicturesInFlight shared;
-    return shared;
-}
+// Decoding thread only.
+PicturesInFlight& picturesInFlight() { return ImageDecodingThread::shared().flight(); }
 
 void startOrQueuePicture(std::function<void()> start)
 {
@@ -154,7 +175,8 @@ struct PictureInFlight {
     {
         auto& flight = picturesInFlight();
         --flight.running;
-        if (flight.waiting.empty())
+        // The process is ending: what waits is dropped with the thread, unrequested.
+        if (flight.waiting.empty() || ImageDecodingThread::shared().stopping())
             return;
         auto next = std::move(flight.waiting.front());
         flight.waiting.pop_front();
@@ -230,6 +252,10 @@ ImageLoader& ImageLoader::sharedManager()
 }
 
 ImageCache& ImageLoader::imageCache() { return ImageCache::sharedImageCache(); }
+
+void ImageLoader::stopDecodingThread() { ImageDecodingThread::shared().stop(); }
+
+void ImageLoader::joinDecodingThread() { ImageDecodingThread::shared().join(); }
 
 std::string ImageLoader::cacheKeyForURL(const NSURL& url) { return url.absoluteString(); }
 

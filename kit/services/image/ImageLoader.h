@@ -49,6 +49,12 @@ public:
     // Replaces UIImage::imageWithData for the loads started from now on; empty restores it.
     void setImageDecoder(Decoder decoder) { m_decoder = std::move(decoder); }
 
+    // The end of the process, in two steps: the decoding thread takes no more work (a load
+    // started from then on never completes) and ends once the picture it decodes is done; then
+    // it is joined, and what waited is dropped. Idempotent.
+    static void stopDecodingThread();
+    static void joinDecodingThread();
+
 private:
     ImageLoader() = default;
 

@@ -18,8 +18,9 @@ struct Registry {
 
 Registry& registry()
 {
-    static Registry instance;
-    return instance;
+    // Never destroyed: a destructor of another static may still log while the process ends.
+    static auto* instance = new Registry;
+    return *instance;
 }
 
 bool flushAll(const std::vector<std::shared_ptr<LogSink>>& loggers, double wallSeconds)
@@ -83,6 +84,15 @@ std::vector<std::shared_ptr<LogSink>> Log::allLoggers()
 bool Log::flushLog(double wallSeconds)
 {
     return flushAll(allLoggers(), wallSeconds);
+}
+
+void Log::stopLoggers(double wallSeconds)
+{
+    // The sinks stay registered (and alive): a late call finds them and is dropped by them.
+    auto loggers = allLoggers();
+    flushAll(loggers, wallSeconds);
+    for (auto& logger : loggers)
+        logger->stopWorker();
 }
 
 std::string Log::cutMessage(std::string message, std::size_t fullLength)

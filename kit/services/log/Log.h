@@ -28,6 +28,9 @@ public:
     // Waits, at most wallSeconds in all, until every sink has written what it was given.
     // False when the time ran out. Tests call it before reading a sink; the process before it ends.
     static bool flushLog(double wallSeconds = 5.0);
+    // The end of the process: flushes as flushLog does, then ends every sink's thread once it has
+    // written its queue. A later log call is dropped.
+    static void stopLoggers(double wallSeconds = 5.0);
 
     // One log call. Nothing happens unless `level` holds `flag`. A longer message is cut. Asynchronous: returns at once;
     // otherwise returns once every sink has written the message. `tag` may be null.

@@ -25,6 +25,8 @@ void LogSink::stopWorker()
         m_stopping = true;
     }
     m_condition.notify_all();
+    // The end of the process and the last owner may both stop the sink.
+    std::lock_guard joining(m_joinMutex);
     if (!m_thread.joinable())
         return;
     if (isOnLoggerThread()) {

@@ -3,7 +3,8 @@
 // messages handed to it in order, so a log call never waits for a sink.
 //
 // A subclass writes lines in writeLine() and, in its own destructor, calls stopWorker() first:
-// the thread then finishes the queue while the subclass is still whole.
+// the thread then finishes the queue while the subclass is still whole. The end of the process
+// stops every sink's thread the same way (Log::stopLoggers) before anything it uses is gone.
 
 #include "services/log/LogFormatter.h"
 #include "services/log/LogMessage.h"
@@ -37,6 +38,9 @@ public:
     // True on this sink's own thread (where formatters are called).
     bool isOnLoggerThread() const { return std::this_thread::get_id() == m_threadId; }
 
+    // Finishes the queue and ends the thread; a message that comes later is dropped. Idempotent.
+    void stopWorker();
+
 protected:
     LogSink();
 
@@ -44,9 +48,6 @@ protected:
     virtual void writeLine(const std::string& line, const LogMessage& message) = 0;
     // On the sink's thread: pushes buffered output out.
     virtual void flushOutput() { }
-
-    // Finishes the queue and ends the thread. Idempotent.
-    void stopWorker();
 
 private:
     struct Item {
@@ -64,6 +65,7 @@ private:
     bool m_stopping { false };
     // Written only on the sink's thread, under m_mutex; read there without it.
     std::shared_ptr<LogFormatter> m_formatter;
+    std::mutex m_joinMutex;
     std::thread m_thread;
     std::thread::id m_threadId;
 };

@@ -23,6 +23,8 @@ struct BarcodeReaderViewController::FrameJob {
     RunLoop::TimerId budgetTimer { 0 };
     FrameHandler done;
     std::weak_ptr<BarcodeReaderViewController> reader;
+    // Worker: replaces zbar when set.
+    FrameScanner scan;
 
     void endOutsideWork()
     {
@@ -35,20 +37,16 @@ namespace {
 
 // The threads frames are read on. zbar cannot be stopped part-way, so a read past its budget runs
 // on to its end on its own thread while later frames get threads of their own; the number running
-// is bounded, and the process joins them as it ends.
+// is bounded, and the end of the process joins them.
 class FrameReadingThreads {
 public:
-    ~FrameReadingThreads()
-    {
-        std::lock_guard lock(m_mutex);
-        for (auto& running : m_threads)
-            running.thread.join();
-    }
-
-    // `work` reads a frame and gives the task that hands its outcome to the main queue.
+    // `work` reads a frame and gives the task that hands its outcome to the main queue. False
+    // when as many frames are being read as are read at once, or the process is ending.
     bool start(std::function<RunLoop::Task()> work)
     {
         std::lock_guard lock(m_mutex);
+        if (m_stopped)
+            return false;
         std::erase_if(m_threads, [](Running& running) {
             if (!running.finished->load())
                 return false;
@@ -72,6 +70,29 @@ public:
 
     int reading() const { return m_reading.load(); }
 
+    // No frame is started from now on.
+    void stop()
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+    }
+
+    // After stop(): waits for the reads still running to end (and post what they found).
+    void join()
+    {
+        std::vector<Running> threads;
+        {
+            std::lock_guard lock(m_mutex);
+            threads.swap(m_threads);
+        }
+        for (auto& running : threads) {
+            if (running.thread.get_id() == std::this_thread::get_id())
+                running.thread.detach();
+            else
+                running.thread.join();
+        }
+    }
+
 private:
     struct Running {
         std::thread thread;
@@ -79,15 +100,15 @@ private:
     };
     std::mutex m_mutex;
     std::vector<Running> m_threads;
+    bool m_stopped { false };
     std::atomic<int> m_reading { 0 };
 };
 
 FrameReadingThreads& frameReadingThreads()
 {
-    // Made after the main run loop, so ended before it: the threads' last posts find it there.
-    RunLoop::main();
-    static FrameReadingThreads threads;
-    return threads;
+    // Never destroyed: the end of the process joins the threads before anything they use is gone.
+    static auto* threads = new FrameReadingThreads;
+    return *threads;
 }
 
 // A frame as a camera gives it: a larger picture scaled down, each pixel the average of the block
@@ -181,7 +202,7 @@ void readFrame(BarcodeReaderViewController::FrameJob& job, const BarcodeScanner:
     grey = toCameraSize(std::move(grey), width, height);
     if (job.over.load())
         return;
-    job.symbols = BarcodeScanner::scanImage(settings, grey.data(), width, height);
+    job.symbols = job.scan ? job.scan(grey, width, height) : BarcodeScanner::scanImage(settings, grey.data(), width, height);
     job.outcome.frame = job.symbols.count() > 0 ? Frame::Read : Frame::NothingFound;
 }
 
@@ -194,6 +215,7 @@ bool BarcodeReaderViewController::startFrame(std::function<void(FrameJob&)> read
     auto job = std::make_shared<FrameJob>();
     job->done = std::move(done);
     job->reader = weakSelf<BarcodeReaderViewController>();
+    job->scan = m_frameScanner;
     auto& loop = RunLoop::main();
     loop.beginOutsideWork();
     const bool started = frameReadingThreads().start([job, read = std::move(read)]() -> RunLoop::Task {
@@ -209,6 +231,10 @@ bool BarcodeReaderViewController::startFrame(std::function<void(FrameJob&)> read
 }
 
 int BarcodeReaderViewController::framesBeingRead() { return frameReadingThreads().reading(); }
+
+void BarcodeReaderViewController::stopReadingFrames() { frameReadingThreads().stop(); }
+
+void BarcodeReaderViewController::joinFrameReadingThreads() { frameReadingThreads().join(); }
 
 bool BarcodeReaderViewController::scanImageFile(const std::string& path, FrameHandler done)
 {

@@ -16,6 +16,7 @@
 //   navigationController->presentViewController(reader, true);
 
 #include "services/scan/BarcodeReaderDelegate.h"
+#include "services/scan/BarcodeSymbol.h"
 #include "ui/UIInterfaceOrientation.h"
 #include "ui/UIViewController.h"
 
@@ -80,6 +81,15 @@ public:
     struct FrameJob;
     // Frames still being read, by any reader, those past their budget included. Any thread.
     static int framesBeingRead();
+    // The end of the process, in two steps: no frame is started from then on (a picture handed
+    // over then is Busy); then the reads still running are waited for. Idempotent.
+    static void stopReadingFrames();
+    static void joinFrameReadingThreads();
+    // What finds the symbols of a frame (already at a camera's size), on the frame's thread: zbar
+    // with the scanner's settings unless replaced, for the frames started from then on (a test
+    // holds a read open with it).
+    using FrameScanner = std::function<BarcodeSymbolSet(const std::vector<std::uint8_t>& grey, int width, int height)>;
+    void setFrameScanner(FrameScanner scanner) { m_frameScanner = std::move(scanner); }
     double scanBudget() const { return m_scanBudget; }
     void setScanBudget(double seconds) { m_scanBudget = seconds; }
     bool isScanning() const { return isAppearing(); }
@@ -99,5 +109,6 @@ private:
     bool startFrame(std::function<void(FrameJob&)> read, FrameHandler done);
 
     std::shared_ptr<BarcodeScanner> m_scanner;
+    FrameScanner m_frameScanner;
     double m_scanBudget { kScanBudgetSeconds };
 };
