@@ -101,13 +101,16 @@ service_args=(--port 0)
   [ -n "$stopping" ] && kill -TERM "$service" 2>/dev/null
   while :; do
     status=0
-    wait "$service" || status=$?
+    # The shell's own word on a killed job ("Killed" and a line number) is left out: the line
+    # below says it once.
+    wait "$service" 2>/dev/null || status=$?
     # A wait cut short by the stop request: wait again for the end itself.
     [ "$status" -gt 128 ] && kill -0 "$service" 2>/dev/null && continue
     break
   done
   if [ -z "$stopping" ]; then
-    echo "the stand-in merchant service ended (status $status); restart scripts/run.sh" >&2
+    # On a line of its own, whatever the prompt holds.
+    printf '\r\nthe stand-in merchant service ended (status %s); restart scripts/run.sh\n' "$status" >&2
   fi
 ) &
 watcher=$!

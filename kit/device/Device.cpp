@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include <cctype>
@@ -78,12 +79,24 @@ std::vector<std::string> splitWords(const std::string& text)
 
 std::shared_ptr<UIWindow> keyWindow() { return UIApplication::sharedApplication()->keyWindow(); }
 
-Device::Result help()
+// All the commands, or the one named.
+Device::Result help(const std::vector<std::string>& words)
 {
+    if (words.size() > 1)
+        return DeviceCommands::fail("usage: help [COMMAND]");
+    static const std::map<std::string, std::string> own { { "help", "help [COMMAND]" }, { "quit", "quit" } };
+    if (words.size() == 1) {
+        if (auto it = commands().find(words[0]); it != commands().end())
+            return DeviceCommands::ok("  " + it->second.help + "\n");
+        if (auto it = own.find(words[0]); it != own.end())
+            return DeviceCommands::ok("  " + it->second + "\n");
+        return DeviceCommands::fail("unknown command '" + words[0] + "' (try help)");
+    }
     std::string text;
     for (auto& [name, entry] : commands())
         text += "  " + entry.help + "\n";
-    text += "  help\n  quit\n";
+    for (auto& [name, line] : own)
+        text += "  " + line + "\n";
     return DeviceCommands::ok(text);
 }
 
@@ -461,8 +474,9 @@ std::shared_ptr<UIView> Device::findView(const std::string& target) const
         } catch (...) {
         }
     }
+    // Also as the screen shows it (and completion puts it in): a text's escapes made visible.
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
-        if ((*it)->visibleText() == target)
+        if ((*it)->visibleText() == target || ScreenRenderer::printable((*it)->visibleText()) == target)
             return *it;
     }
     // A text with spaces may come in quotes, as completion offers it.
@@ -529,11 +543,13 @@ Device::Result Device::execute(const std::string& rawLine)
     std::string name = line.substr(0, space);
     std::string rest = space == std::string::npos ? std::string {} : trimmedWhitespace(line.substr(space + 1));
     if (name == "quit") {
+        if (!rest.empty())
+            return DeviceCommands::fail("usage: quit (it takes no words)");
         m_quit = true;
         return DeviceCommands::ok();
     }
     if (name == "help")
-        return help();
+        return help(splitWords(rest));
     auto it = commands().find(name);
     if (it == commands().end())
         return DeviceCommands::fail("unknown command '" + name + "' (try help)");

@@ -245,11 +245,13 @@ private:
         m_changedSince.reset();
         m_out << ScreenRenderer::printable(m_drawn);
     }
+    // A timer that repeats every few seconds (the reachability poll) changes nothing a person
+    // waits for: counting it, a command would sometimes answer nothing.
     bool changeIsComing() const
     {
         auto& loop = RunLoop::main();
-        auto pending = loop.pending();
-        return pending.outsideWork > 0 || pending.runnable || (pending.nextTimer && *pending.nextTimer - loop.now() <= 1.0);
+        auto pending = loop.pending(kAnimationStep);
+        return pending.outsideWork > 0 || pending.runnable || (pending.nextTimerOfChange && *pending.nextTimerOfChange - loop.now() <= 1.0);
     }
     // The screen is still on its way: something moves on the real clock (an animation, a
     // transition) and its next step is close, or a pushed screen waits for the reply that gives
@@ -273,8 +275,9 @@ private:
     std::optional<SteadyClock::time_point> m_changedSince;
 };
 
-// Keys the terminal gave while a command ran, for the prompt after it. A line typed ahead that
-// grows past the longest one taken is dropped up to its end.
+// Keys the terminal gave while a command ran, for the prompt after it: the line editor measures
+// and refuses the line they make. Only a line of more keys than any line taken is dropped here
+// up to its end, so that keys typed ahead are bounded.
 class TypedAhead {
 public:
     // Returns whether a line has just been dropped as too long.
@@ -292,7 +295,7 @@ public:
             m_keys += key;
             if (lineEnd) {
                 m_lineStart = m_keys.size();
-            } else if (m_keys.size() - m_lineStart > LineReading::kLongestTypedLine) {
+            } else if (m_keys.size() - m_lineStart > LineReading::kLongestLine) {
                 m_keys.resize(m_lineStart);
                 m_dropping = true;
                 dropped = true;

@@ -5,9 +5,10 @@
 #include "device/LineEditor.h"
 #include "device/PromptHistory.h"
 
+#include "device/ScreenRenderer.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cwchar>
 #include <filesystem>
 #include <clocale>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <editline/readline.h>
@@ -57,31 +59,61 @@ int nextByte(FILE* stream)
     }
 }
 
-// How long the line being typed has grown, in bytes: the library's own count is not kept up to
-// date while keys come one at a time. Keys that take text away count back.
-std::size_t s_lineBytes = 0;
+// The library (its readline interface, callback form) keeps the line twice: as wide characters,
+// and as the bytes handed back (rl_line_buffer). When a key makes the line's bytes outgrow the
+// buffer they are kept in (1,020 bytes the first time), the library moves that buffer but goes on
+// writing the line's end through the old pointer, into freed memory, until its wide buffer next
+// grows (at 1,024 characters, then every doubling). So the line is measured as the library holds
+// it (rl_end, its length in bytes) after every key and refused past the bound, which stays below
+// that first growth; and no single key may carry a line from under the bound to past it: the
+// keys that put in more than one character at once are held to what fits.
+constexpr std::size_t kLibraryFirstGrowth = 1020;
+// The longest line yet held: no killed text (for a yank) is longer.
+std::size_t s_longestHeld = 0;
+// The key before was Esc: the key now is a meta key.
+bool s_afterEscape = false;
 
 int readCharacter(FILE* stream);
 
+std::size_t lineBytes() { return rl_end > 0 ? static_cast<std::size_t>(rl_end) : 0; }
+
+// Whether the key may go to the library. A count (Esc and a digit) repeats the next key up to a
+// million times; a yank, a copied word or region puts in up to a whole line: those that could
+// carry the line past the bound in one go are not taken. (The library also takes the characters
+// U+0080 to U+00FF as meta keys: U+00B0 to U+00B9 as a count's digits, U+009F, U+00D7 and U+00F7
+// as copies.)
+bool keyFits(int key)
+{
+    const bool meta = s_afterEscape;
+    s_afterEscape = key == 0x1B && !meta;
+    if ((meta && key >= '0' && key <= '9') || (key >= 0xB0 && key <= 0xB9))
+        return false;
+    const bool copies = key == 0x19 || (meta && (key == 'W' || key == 'w' || key == 0x1F)) || key == 0x9F || key == 0xD7 || key == 0xF7;
+    return !copies || lineBytes() + s_longestHeld <= s_setup.longestLine;
+}
+
+// The key the library ignores: a key not taken becomes it (waiting for another here would hold
+// the main queue).
+constexpr int kIgnoredKey = 0x0F;
+
 // The library takes what this returns as one whole character: a UTF-8 sequence is read whole
-// and handed over as its code point (a malformed one as its bytes, one at a time).
+// and handed over as its code point (a malformed byte as U+FFFD).
 int nextKey(FILE* stream)
 {
     const int key = readCharacter(stream);
-    if (key == 0x7F || key == 0x08 || key == 0x17)
-        s_lineBytes = s_lineBytes > 0 ? s_lineBytes - 1 : 0;
-    else if (key == kKillLine)
-        s_lineBytes = 0;
-    else if (key >= 0x20)
-        s_lineBytes += key < 0x80 ? 1 : key < 0x800 ? 2 : key < 0x10000 ? 3 : 4;
-    return key;
+    if (key == EOF || keyFits(key))
+        return key;
+    rl_ding();
+    return kIgnoredKey;
 }
 
 int readCharacter(FILE* stream)
 {
     const int first = nextByte(stream);
-    if (first == EOF || first < 0xC2 || first > 0xF4)
+    if (first == EOF || first < 0x80)
         return first;
+    if (first < 0xC2 || first > 0xF4)
+        return 0xFFFD;
     const int more = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1;
     int codePoint = first & (0x3F >> more);
     for (int i = 0; i < more; ++i) {
@@ -103,25 +135,68 @@ void writeHistoryFile()
     s_history.save();
 }
 
+// A line kept longer than the longest taken (a history file edited by hand) is not offered
+// again: recalled, it would carry the line past the bound in one key (see nextKey).
+void forgetOverlongHistory()
+{
+    for (int i = history_length - 1; i >= 0; --i) {
+        const HIST_ENTRY* entry = history_get(history_base + i);
+        if (entry && entry->line && std::strlen(entry->line) > s_setup.longestLine)
+        {
+            if (HIST_ENTRY* removed = remove_history(i))
+                free_history_entry(removed);
+        }
+    }
+}
+
 void killLine()
 {
     s_pending.insert(s_pendingAt, 1, kKillLine);
     rl_callback_read_char();
 }
 
+// While a command runs the terminal is as the library leaves it between lines (whole lines,
+// echoed by the terminal itself): keys typed meanwhile would show inside the command's output and
+// a line typed ahead be cut at the terminal's own bound. They are read as they come, unechoed,
+// and shown at the next prompt instead.
+class QuietTerminal {
+public:
+    explicit QuietTerminal(int fd)
+        : m_fd(fd)
+    {
+        if (::tcgetattr(fd, &m_saved) != 0)
+            return;
+        termios quiet = m_saved;
+        quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON));
+        quiet.c_cc[VMIN] = 1;
+        quiet.c_cc[VTIME] = 0;
+        m_changed = ::tcsetattr(fd, TCSANOW, &quiet) == 0;
+    }
+    ~QuietTerminal()
+    {
+        if (m_changed)
+            ::tcsetattr(m_fd, TCSANOW, &m_saved);
+    }
+    QuietTerminal(const QuietTerminal&) = delete;
+    QuietTerminal& operator=(const QuietTerminal&) = delete;
+
+private:
+    int m_fd;
+    termios m_saved {};
+    bool m_changed { false };
+};
+
 void lineDone(char* line)
 {
     s_lineEnded = true;
-    s_lineBytes = 0;
     std::optional<std::string> text;
     if (line) {
         text = line;
         std::free(line);
-    }
-    if (s_dropping) {
-        // The end of a line refused as too long: nothing of it runs.
-        s_dropping = false;
-        return;
+    } else {
+        // The end of input at an empty prompt: what the shell writes next starts a line of its own.
+        std::fputs("\r\n", s_out);
+        std::fflush(s_out);
     }
     if (text && !text->empty()) {
         // Kept in the order typed, once per run of the same line.
@@ -133,22 +208,41 @@ void lineDone(char* line)
             writeHistoryFile();
         }
     }
-    if (s_setup.onLine)
+    if (s_setup.onLine) {
+        QuietTerminal quiet(s_setup.inputFd);
         s_setup.onLine(text);
+    }
+}
+
+// The line has grown past the longest taken: it goes, the refusal takes its place on the screen
+// (written after the library has drawn the emptied line, so that no redraw of its own moves over
+// it), and what is typed up to the line's end is dropped before it reaches the library.
+void refuseLine()
+{
+    s_dropping = true;
+    killLine();
+    std::fputs(("\r\033[K! " + s_setup.tooLongMessage + "\r\n").c_str(), s_out);
+    std::fflush(s_out);
+    rl_forced_update_display();
+    std::fflush(s_out);
 }
 
 // One key (or the few of one character) through the library; a line past the longest taken is
-// refused and emptied.
+// refused.
 void takeKey()
 {
+    if (s_dropping) {
+        const int key = readCharacter(s_in);
+        if (key == '\r' || key == '\n' || key == EOF)
+            s_dropping = false;
+        return;
+    }
     s_lineEnded = false;
     rl_callback_read_char();
-    if (!s_lineEnded && s_started && s_lineBytes > s_setup.longestLine) {
-        if (!s_dropping) {
-            std::fputs(("\r\n! " + s_setup.tooLongMessage + "\r\n").c_str(), s_out);
-            s_dropping = true;
-        }
-        killLine();
+    if (!s_lineEnded && s_started) {
+        s_longestHeld = std::max(s_longestHeld, lineBytes());
+        if (lineBytes() > s_setup.longestLine)
+            refuseLine();
     }
     // The library leaves the terminal as it was for the command (echoing whole lines) until the
     // next key; the prompt and the editing mode come back at once instead.
@@ -164,35 +258,12 @@ char** matchArray(const std::string& only)
     return array;
 }
 
-// How many columns the text takes on the terminal: a Chinese character two, a combining one none.
-std::size_t displayWidth(const std::string& text)
-{
-    std::size_t width = 0;
-    std::mbstate_t state {};
-    const char* at = text.c_str();
-    const char* end = at + text.size();
-    while (at < end) {
-        wchar_t character = 0;
-        std::size_t used = std::mbrtowc(&character, at, static_cast<std::size_t>(end - at), &state);
-        if (used == 0 || used > static_cast<std::size_t>(end - at)) {
-            state = {};
-            ++width;
-            ++at;
-            continue;
-        }
-        int columns = ::wcwidth(character);
-        width += columns < 0 ? 1 : static_cast<std::size_t>(columns);
-        at += used;
-    }
-    return width;
-}
-
 // The matches in columns as wide as the widest shown, then the prompt again with the line.
 void showMatches(const std::vector<std::string>& matches)
 {
     std::size_t widest = 0;
     for (auto& match : matches)
-        widest = std::max(widest, displayWidth(match));
+        widest = std::max(widest, ScreenRenderer::displayWidth(match));
     winsize size {};
     std::size_t screen = ::ioctl(fileno(s_out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
     const std::size_t columnWidth = widest + 2;
@@ -206,7 +277,7 @@ void showMatches(const std::vector<std::string>& matches)
                 break;
             list += matches[index];
             if (column + 1 < columns && (column + 1) * rows + row < matches.size())
-                list += std::string(columnWidth - displayWidth(matches[index]), ' ');
+                list += std::string(columnWidth - ScreenRenderer::displayWidth(matches[index]), ' ');
         }
         list += "\r\n";
     }
@@ -242,7 +313,7 @@ bool completes(const std::string& candidate, const std::string& word)
     return !word.empty() && word[0] != '"' && candidate.size() > 1 && candidate[0] == '"' && candidate.compare(1, word.size(), word) == 0;
 }
 
-char** complete(const char* text, int start, int /*end*/)
+char** complete(const char* text, int start, int end)
 {
     rl_attempted_completion_over = 1;
     rl_completion_append_character = ' ';
@@ -250,7 +321,15 @@ char** complete(const char* text, int start, int /*end*/)
     std::optional<std::vector<std::string>> words;
     if (s_setup.completions)
         words = s_setup.completions(start == 0, std::string(rl_line_buffer ? rl_line_buffer : "", static_cast<size_t>(start)));
-    const std::vector<std::string> candidates = words ? std::move(*words) : fileNames(word);
+    std::vector<std::string> candidates = words ? std::move(*words) : fileNames(word);
+    // A screen's text or a file's name may hold what moves the cursor or steers the text: the
+    // list shows it, and the line takes it, as the screen does.
+    for (auto& candidate : candidates)
+        candidate = ScreenRenderer::printable(candidate);
+    // What the library puts in at once must leave the line within the bound (see nextKey).
+    const auto fits = [&](const std::string& completion) {
+        return lineBytes() - static_cast<std::size_t>(std::max(0, end - start)) + completion.size() + 1 <= s_setup.longestLine;
+    };
     std::vector<std::string> matches;
     for (auto& candidate : candidates) {
         if (completes(candidate, word) && std::find(matches.begin(), matches.end(), candidate) == matches.end())
@@ -262,6 +341,10 @@ char** complete(const char* text, int start, int /*end*/)
         // A folder is not the end of a file name.
         if (matches[0].back() == '/')
             rl_completion_append_character = '\0';
+        if (!fits(matches[0])) {
+            rl_ding();
+            return nullptr;
+        }
         return matchArray(matches[0]);
     }
     // What all of them share, cut at a whole character.
@@ -281,7 +364,7 @@ char** complete(const char* text, int start, int /*end*/)
         if (shared.size() - (lead - 1) < length)
             shared.resize(lead - 1);
     }
-    if (shared.size() > word.size()) {
+    if (shared.size() > word.size() && fits(shared)) {
         rl_completion_append_character = '\0';
         return matchArray(shared);
     }
@@ -293,6 +376,8 @@ char** complete(const char* text, int start, int /*end*/)
 void start(Setup setup)
 {
     s_setup = std::move(setup);
+    // Below the library's first growth, whatever is asked (see nextKey).
+    s_setup.longestLine = std::min(s_setup.longestLine, kLibraryFirstGrowth - 4);
     // The library reads and measures characters by the locale's encoding: the screen's texts
     // and what a person types are UTF-8, whatever the environment says.
     std::setlocale(LC_CTYPE, "");
@@ -309,12 +394,15 @@ void start(Setup setup)
     s_pending.clear();
     s_pendingAt = 0;
     s_dropping = false;
+    s_afterEscape = false;
+    s_longestHeld = 0;
     rl_initialize();
     using_history();
     stifle_history(static_cast<int>(PromptHistory::kMaxLines));
     s_history = PromptHistory(s_setup.historyFile);
     for (const auto& line : s_history.lines())
         add_history(line.c_str());
+    forgetOverlongHistory();
     s_lastAdded.clear();
     rl_attempted_completion_function = complete;
     // A screen text with spaces is offered in quotes: only a space ends a word.

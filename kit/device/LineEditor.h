@@ -25,9 +25,11 @@ struct Setup {
     std::function<std::optional<std::vector<std::string>>(bool first, const std::string& line)> completions;
     // Asked after each line: false once no more lines are wanted (no prompt is shown again).
     std::function<bool()> wantsMore;
-    // The longest line taken, in bytes: a longer one is refused with `tooLongMessage` and what is
-    // typed after it up to the end of the line is dropped.
-    std::size_t longestLine { 65536 };
+    // The longest line taken, in bytes, as the editing library holds it (however it was typed,
+    // recalled or completed): a longer one is refused with `tooLongMessage` and what is typed
+    // after it up to the end of the line is dropped. At most 1016: the library breaks on longer
+    // lines (LineEditor.cpp).
+    std::size_t longestLine { 1000 };
     std::string tooLongMessage;
     // How a line is kept in the history (a secret in it masked), or absent: not kept.
     std::function<std::optional<std::string>(const std::string&)> historyEntry;

@@ -11,9 +11,9 @@ namespace LineReading {
 
 // The longest line the device takes, in bytes, without its line end.
 constexpr std::size_t kLongestLine = 64 * 1024;
-// At a terminal, where the line editor holds the line: the editing library writes past its own
-// memory once a line outgrows the buffer it starts with (1,024 characters), so a typed line stops
-// before that.
+// At a terminal, where the line editor holds the line, measured as it holds it: the editing
+// library writes through a stale pointer once a line's bytes outgrow the buffer it starts with
+// (1,020 bytes), so a typed line stops before that (LineEditor.cpp).
 constexpr std::size_t kLongestTypedLine = 1000;
 
 inline std::string tooLongMessage(std::size_t longest = kLongestLine)

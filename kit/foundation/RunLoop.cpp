@@ -167,11 +167,17 @@ void RunLoop::endOutsideWork()
     m_inboxCondition.notify_all();
 }
 
-RunLoop::Pending RunLoop::pending() const
+RunLoop::Pending RunLoop::pending(double longestStep) const
 {
     Pending pending;
     if (!m_timers.empty())
         pending.nextTimer = m_timers.begin()->first.first;
+    for (auto& [key, entry] : m_timers) {
+        if (!entry.repeats || entry.interval <= longestStep) {
+            pending.nextTimerOfChange = key.first;
+            break;
+        }
+    }
     std::lock_guard lock(m_inboxMutex);
     pending.outsideWork = m_outsideWork.load();
     m_seenEndings = m_outsideEndings;

@@ -71,8 +71,11 @@ public:
         bool runnable { false };
         // When the next timer is due, on this loop's clock.
         std::optional<double> nextTimer;
+        // When the next timer is due that fires once or repeats at least this often (the steps
+        // of something moving), leaving out a poll that comes back every few seconds.
+        std::optional<double> nextTimerOfChange;
     };
-    Pending pending() const;
+    Pending pending(double longestStep = 0) const;
     // Waits until something is posted, outside work ends (since the last pending() or wait), a
     // timer is due (real clock), or the deadline passes.
     void waitForWork(std::chrono::steady_clock::time_point deadline);

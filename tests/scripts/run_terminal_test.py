@@ -165,10 +165,11 @@ def a_service_that_ends_is_reported_once(home):
     run = RunAtATerminal(home)
     at = prompt_after_start(run)
     os.kill(run.service(), signal.SIGKILL)
-    at = run.wait_for(ENDED + b"137); restart scripts/run.sh", at)
+    at = run.wait_for(b"\r\n" + ENDED + b"137); restart scripts/run.sh", at)
     run.type("quit\r")
     status = run.finish()
-    if status != 0 or run.output.count(ENDED) != 1:
+    # Said once, on a line of its own, and not by the shell again ("Killed" and a line number).
+    if status != 0 or run.output.count(ENDED) != 1 or b"Killed" in run.output:
         raise Failure(f"run.sh ended with {status}; the terminal showed:\n{run.shown()}")
 
 

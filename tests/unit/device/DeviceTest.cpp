@@ -407,6 +407,11 @@ TEST_F(DeviceTest, EveryCommandAnswers)
              { "expect", false, "usage: expect <text>" },
              { "absent", false, "usage: absent <text>" },
              { "show me", false, "usage: show (it takes no words)" },
+             { "quit now", false, "usage: quit (it takes no words)" },
+             { "help tap", true, "  tap <outlet | #tag | shown text>\n" },
+             { "help quit", true, "  quit\n" },
+             { "help tap twice", false, "usage: help [COMMAND]" },
+             { "help dance", false, "unknown command 'dance' (try help)" },
              { "rows please", false, "usage: rows (it takes no words)" },
              { "back now", false, "usage: back (it takes no words)" },
              { "keyboard dance", false, "usage: keyboard show <height> | keyboard hide | keyboard language <language>" },
@@ -420,7 +425,11 @@ TEST_F(DeviceTest, EveryCommandAnswers)
         EXPECT_EQ(result.ok, c.ok) << c.line;
         EXPECT_EQ(result.message, c.message) << c.line;
     }
-    // At the keyboard, a command that changed nothing on screen says so.
+    EXPECT_FALSE(device->quitRequested());
+    // At the keyboard, a command that changed nothing on screen says so, though a poll that
+    // comes back every few seconds is due within the second.
+    RunLoop::main().schedule(5.0, true, [] {});
+    RunLoop::main().advance(3.5);
     std::istringstream in("wait 1\nquit\n");
     std::ostringstream screen;
     EXPECT_EQ(device->runInteractive(in, screen), 0);

@@ -262,6 +262,24 @@ TEST_F(TerminalTest, OnAFullDiskTheHistoryFileKeepsWhatItHeld)
     EXPECT_EQ(history(), (std::vector<std::string> { "show", "type ibName Ann" }));
 }
 
+const std::string kTypedTooLong = "the line is longer than 1000 bytes, the longest the device takes: it is not run";
+
+// After the refusal, nothing the editor draws moves the cursor above it (its own redraw used to
+// wipe it out), up to the next prompt.
+std::string refusalStays(const std::string& seen, size_t from)
+{
+    const size_t message = seen.find(kTypedTooLong, from);
+    if (message == std::string::npos)
+        return "no refusal";
+    const size_t prompt = seen.find("> ", message);
+    const std::string after = seen.substr(message, prompt == std::string::npos ? std::string::npos : prompt - message);
+    for (const char* up : { "\033[A", "\033M", "\033[1A" }) {
+        if (after.find(up) != std::string::npos)
+            return "the cursor goes back over the refusal";
+    }
+    return {};
+}
+
 TEST_F(TerminalTest, AnOverlongLineAtTheTerminalIsRefusedAndTheRestOfItDropped)
 {
     atTerminal([&](Terminal& t) {
@@ -274,13 +292,68 @@ TEST_F(TerminalTest, AnOverlongLineAtTheTerminalIsRefusedAndTheRestOfItDropped)
             if (ahead && !keysTaken())
                 return std::string("the keys were not read");
             holder().release();
-            if (!t.waitFor("the line is longer than 1000 bytes, the longest the device takes: it is not run", from))
+            if (!t.waitFor(kTypedTooLong, from))
                 return std::string("no refusal");
+            if (!keysTaken())
+                return std::string("the keys were not read");
+            if (auto failure = refusalStays(t.seen(), from); !failure.empty())
+                return failure;
         }
+        // Nothing of the refused line is typed into the next prompt.
         return steps(t, { { "type ibName Ann\r", "[ibName: Ann]" } });
     });
     EXPECT_EQ(name->text(), "Ann");
     EXPECT_EQ(history(), (std::vector<std::string> { "hold", "type ibName Ann", "quit" }));
+    // Keys typed while a command runs are not echoed into its output.
+    EXPECT_EQ(terminal.seen().find("hold\r\ntype ibName aaa"), std::string::npos);
+}
+
+// The bound counts the line as the editor holds it, however it was typed: keys that move or take
+// text away count nothing, a recalled or completed text counts what it puts in.
+TEST_F(TerminalTest, TheLineIsMeasuredAsTheEditorHoldsItNotKeyByKey)
+{
+    const std::string left = "\033[D", right = "\033[C", up = "\033[A";
+    std::string moves, wordsTakenBack;
+    for (int i = 0; i < 260; ++i)
+        moves += left + right;
+    for (int i = 0; i < 40; ++i)
+        wordsTakenBack += " " + std::string(30, 'x') + "\x17";
+    // A line of exactly 1000 bytes.
+    const std::string atBound = "type ibName " + std::string(1000 - 12, 'c');
+    struct Case {
+        std::string name;
+        std::string keys;
+        std::string shown; // after the keys; the refusal, or what the screen then shows
+        std::string text; // the field's text after it ("" when refused)
+    };
+    const std::vector<Case> cases {
+        { "arrows", "type ibName " + moves + "Ann\r", "[ibName: Ann]", "Ann" },
+        { "words taken back", "type ibName Bo" + wordsTakenBack + "\r", "[ibName: Bo]", "Bo" },
+        { "a line at the bound, edited", atBound.substr(0, 500) + "zz\x7f\x7f" + left + left + right + right + atBound.substr(500) + "\r", "[ibName: ccc", std::string(988, 'c') },
+        { "that line recalled and edited", up + "\x7f" + "e\r", "ce]", std::string(987, 'c') + "e" },
+        { "a recalled line grown past the bound", up + std::string(200, 'f') + "\r", kTypedTooLong, "" },
+    };
+    atTerminal([&](Terminal& t) {
+        for (auto& c : cases) {
+            name->setText("");
+            const size_t from = t.seen().size();
+            t.type(c.keys);
+            if (!t.waitFor(c.shown, from))
+                return c.name + ": no '" + c.shown + "'";
+            if (!keysTaken())
+                return c.name + ": the keys were not read";
+            if (c.shown != kTypedTooLong && t.seen().find(kTypedTooLong, from) != std::string::npos)
+                return c.name + ": refused";
+            if (c.shown == kTypedTooLong && !refusalStays(t.seen(), from).empty())
+                return c.name + ": " + refusalStays(t.seen(), from);
+            if (name->text() != c.text)
+                return c.name + ": the field holds " + std::to_string(name->text().size()) + " bytes";
+            if (!t.waitFor("> ", t.seen().size() - 2))
+                return c.name + ": no prompt";
+        }
+        // The line after them runs as typed.
+        return steps(t, { { "type ibName Ann\r", "[ibName: Ann]" } });
+    });
 }
 
 TEST_F(TerminalTest, AnOverlongLineFromAScriptEndsItAndFromStandardInputIsSkipped)
@@ -365,6 +438,26 @@ TEST_F(TerminalTest, TabCompletesWhatEachCommandTakes)
     EXPECT_NE(terminal.seen().find("Hello         待发货订单    \"Order list\""), std::string::npos) << terminal.seen();
     EXPECT_EQ(terminal.seen().find("tap ibName"), std::string::npos) << terminal.seen();
     std::filesystem::remove_all(folder);
+}
+
+
+TEST_F(TerminalTest, CompletionShowsAndPutsInTextWithItsEscapesMadeVisible)
+{
+    auto controller = window->rootViewController();
+    auto row = UIView::make<UILabel>(CGRectMake(0, 200, 320, 30));
+    row->setText("\xE4\xBD\x95\xE9\x9D\x99\x1B]52;c;SGVsbG8=\x07\x1B[2J\xE2\x80\xAE\xC2\x9B");
+    controller->view()->addSubview(row);
+    const std::string shown = "\xE4\xBD\x95\xE9\x9D\x99\\x1B]52;c;SGVsbG8=\\x07\\x1B[2J\\u202E\\u009B";
+    atTerminal([&](Terminal& t) {
+        return steps(t, {
+            { "tap \t\t", shown },
+            { "\x15tap \xE4\xBD\x95\t", "\\x07\\x1B[2J\\u202E\\u009B" },
+            { "\x15", "> " },
+        });
+    });
+    const std::string& seen = terminal.seen();
+    for (const std::string raw : { "\x1B]52", "\x1B[2J", "\xE2\x80\xAE", "\xC2\x9B", "=\x07" })
+        EXPECT_EQ(seen.find(raw), std::string::npos) << seen;
 }
 
 }
