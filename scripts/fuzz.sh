@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes each target of tests/fuzz with libFuzzer for SECONDS (default 60) each, at most
-# FUZZ_PARALLEL (default 4) at once, one process each, with the sanitizer build's programs
+# Fuzzes each target of tests/fuzz with libFuzzer for SECONDS (default 60) each, at most QV_JOBS
+# (default 4) at once, one process each, with the sanitizer build's programs
 # (build-asan/, clang: the fuzz targets are libFuzzer programs there; scripts/test.sh builds the
 # same folder the same way, so after it nothing is built again).
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 600 picture plist
@@ -8,12 +8,14 @@
 # worth keeping to tests/fuzz/corpus/<target>/); an input that crashed, leaked, hung or ran out of
 # memory is written to build-asan/fuzz-out/<target>/ and named at the end, and the run fails.
 # Replay one with build-asan/tests/fuzz/<target>_fuzz FILE, or with the plain build's program.
-# QV_JOBS=N builds with N jobs at once (default: the machine's cores).
+# QV_JOBS=N builds with N jobs at once and fuzzes N targets at once (default: the machine's cores
+# for the build, 4 targets).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
-parallel=${FUZZ_PARALLEL:-4}
+# Read before build-settings.sh gives QV_JOBS its default (the cores) for the build.
+parallel=${QV_JOBS:-4}
 dir=build-asan
 
 scripts/install-deps.sh --tests
