@@ -2,7 +2,7 @@
 // paths), the rest being the body:
 //   - the reply of one interface, under a success status or under an error status: validated and
 //     mapped as the client does it (to the path's model class, or to the error class), handed to
-//     the central error hook, and its model archived and restored;
+//     the central error hook (twice), and its model archived and restored;
 //   - mapped to one registered model class, whose model is printed, read back as a dictionary and
 //     archived and restored.
 // The paths are numbered in that order: every interface (by path) under the success status, every
@@ -75,7 +75,10 @@ void replyOfInterface(ReplyFuzzHost& host, const std::string& URL, long status, 
         outcome.response->description();
         exerciseModel(outcome.response->result);
     }
-    host.delegate->handleNetWorkingError(outcome.response, outcome.error);
+    // Twice before the screen settles, as when two requests fail together: the second meets the
+    // toast or alert of the first.
+    for (int time = 0; time < 2; ++time)
+        host.delegate->handleNetWorkingError(outcome.response, outcome.error);
     // The hook's toasts and alerts go, so that every input meets the same screen.
     RunLoop::main().advance(5);
     UIAlertView::dismissAllAlerts();
