@@ -19,6 +19,7 @@
 #include "foundation/NSBundle.h"
 #include "foundation/RunLoop.h"
 #include "services/http/ModelResponseSerializer.h"
+#include "services/http/Reachability.h"
 #include "services/model/MappedModelClass.h"
 #include "services/model/NSKeyedArchiver.h"
 #include "services/model/NSKeyedUnarchiver.h"
@@ -90,6 +91,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     startKitForFuzzing();
     NSBundle::mainBundle().setResourcePath(QV_APP_RESOURCES);
+    // The network is there, as one interface says; asking the machine for its interfaces at every
+    // poll of the monitor took a sixth of the fuzzer's time.
+    Reachability::sharedManager()->setInterfaceSource(
+        [] { return std::vector<NetworkInterface> { { "wlan0", true, false, true } }; });
     auto& host = replyFuzzHost();
     auto application = UIApplication::make();
     UIApplication::setSharedApplication(application);
