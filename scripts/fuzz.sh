@@ -34,13 +34,17 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 fuzz_one() {
-  local name=$1 out=$dir/fuzz-out/$1
+  local name=$1 out=$dir/fuzz-out/$1 flags=()
   mkdir -p "$out/new"
+  # The targets that drive the whole application reach tens of thousands of edges an input, and
+  # libFuzzer's entropic schedule then spends more time keeping its feature counts than running
+  # inputs: the plain schedule runs them three times as fast.
+  case $name in reply | push) flags=(-entropic=0) ;; esac
   # Bounded twice: the fuzzer's own total time, and a hard stop a little later in case it hangs.
   # The targets' own output (log lines) is closed off: it only slows the fuzzer; its reports stay.
   timeout --kill-after=30 $((seconds + 120)) "$dir/tests/fuzz/${name}_fuzz" \
     -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -close_fd_mask=3 \
-    -artifact_prefix="$out/" "$out/new" "tests/fuzz/corpus/$name" >"$out/log" 2>&1 || true
+    -artifact_prefix="$out/" "${flags[@]}" "$out/new" "tests/fuzz/corpus/$name" >"$out/log" 2>&1 || true
 }
 
 echo "== fuzzing ${targets[*]} for ${seconds}s each, $parallel at once"
