@@ -22,7 +22,8 @@ clang and its fuzzer runtime among them), then:
 Any failing test, sanitizer report or fuzzer finding fails the run.
 
 Environment:
-  QV_JOBS=N          compile jobs and test processes at once (default: the machine's cores)
+  QV_JOBS=N          compile jobs and test processes at once (default: the machine's cores),
+                     and fuzz targets at once (default 4)
   QV_FUZZ_SECONDS=S  seconds of fuzzing per target (default 15, 0: none)
   CI=true            warnings are errors
   CCACHE_DISABLE=1   no compiler cache (it is used when ccache is installed)

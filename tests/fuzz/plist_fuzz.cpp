@@ -8,12 +8,12 @@
 
 #include "foundation/KeychainItemWrapper.h"
 #include "foundation/NSBundle.h"
-#include "foundation/NSFileManager.h"
 #include "foundation/NSPropertyListSerialization.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -22,6 +22,12 @@ std::string& plistFuzzResources()
 {
     static std::string folder;
     return folder;
+}
+
+// Not as the application writes (whole, synced to disk): the sync would slow the fuzzer tenfold.
+void writePlainly(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }
@@ -47,14 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    auto& files = NSFileManager::defaultManager();
-    files.createFileAtPath(plistFuzzResources() + "/setting.plist", bytes);
+    writePlainly(plistFuzzResources() + "/setting.plist", bytes);
     QvSetting::url();
     QvSetting::appUUID();
     QvSetting::versionOfUserGuild();
 
     // Whatever the store held, a device identifier comes out of it.
-    files.createFileAtPath(KeychainItemWrapper::storePath(), bytes);
+    writePlainly(KeychainItemWrapper::storePath(), bytes);
     if (QvUtility::getDeviceId().empty())
         std::abort();
     return 0;

@@ -13,6 +13,7 @@
 #include "foundation/NSBundle.h"
 #include "foundation/RunLoop.h"
 #include "services/banner/StatusBarBanner.h"
+#include "services/http/Reachability.h"
 #include "services/push/RemoteNotificationService.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIApplication.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +52,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     startKitForFuzzing();
     NSBundle::mainBundle().setResourcePath(QV_APP_RESOURCES);
+    // The network is there, as one interface says; asking the machine for its interfaces at every
+    // poll of the monitor took a sixth of the fuzzer's time.
+    Reachability::sharedManager()->setInterfaceSource(
+        [] { return std::vector<NetworkInterface> { { "wlan0", true, false, true } }; });
     auto application = UIApplication::make();
     UIApplication::setSharedApplication(application);
     auto& delegate = pushFuzzDelegate();

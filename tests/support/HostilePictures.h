@@ -1,6 +1,7 @@
 #pragma once
-// Crafted pictures that once crashed, hung or exhausted the decoder, kept in the picture fuzz
-// target's corpus (tests/fuzz/corpus/picture) so that every fuzzing run starts from them too.
+// Crafted pictures that once crashed, hung or exhausted the decoder, as files (tests/fixtures/
+// pictures). The picture fuzz target's corpus holds each too, in its input layout, so that every
+// fuzzing run starts from them.
 
 #include <fstream>
 #include <iterator>
@@ -8,7 +9,7 @@
 
 inline std::string hostilePicturePath(const std::string& name)
 {
-    return std::string(QV_TEST_FIXTURES) + "/../fuzz/corpus/picture/" + name;
+    return std::string(QV_TEST_FIXTURES) + "/pictures/" + name;
 }
 
 inline std::string hostilePicture(const std::string& name)

@@ -298,7 +298,8 @@ std::vector<NamedPicture> realPictures()
     std::vector<std::uint8_t> white(static_cast<std::size_t>(8192) * 8192, 255);
     for (std::size_t x = 0; x < 8192; ++x)
         white[4096 * 8192 + x] = 0; // one black line across the middle
-    pictures.push_back({ "png-1bit-8192.png", png(8192, 8192, 1, white, 1) });
+    // Not a fuzz seed: its 64 M pixels take seconds an input in the sanitizer build.
+    pictures.push_back({ "png-1bit-8192.png", png(8192, 8192, 1, white, 1), false });
     white = {};
 
     // Text chunks that inflate to far more than the picture: kept small as a seed, large as the
