@@ -1,6 +1,6 @@
 // Writes the small pictures of the decoder's test table (tests/support/PictureFiles.cpp) as seeds
 // of the picture fuzz target: GIF, CMYK and YCCK JPEGs, JPEGs with extraneous bytes, pictures cut
-// short, a one-bit PNG of 8192 × 8192, text-heavy PNG, QR finder patterns.
+// short, text-heavy PNG, QR finder patterns.
 //
 // Each is written twice, in the target's input layout: behind the byte that takes it to the image
 // loader ("rgba.<name>") and the one that takes it to the barcode reader ("grey.<name>"), both at
