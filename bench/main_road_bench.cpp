@@ -11,7 +11,6 @@
 
 #include "MerchantService.h"
 
-#include "foundation/NSPropertyListSerialization.h"
 
 #include <nlohmann/json.hpp>
 
@@ -108,13 +107,8 @@ struct Stand {
         resources = root / "Resources";
         home = root / "home";
         fs::create_directories(home);
-        fs::copy(QV_APP_RESOURCES, resources, fs::copy_options::recursive);
-        // This run's settings name the service just started.
-        auto settings = NSPropertyListSerialization::propertyListWithContentsOfFile((resources / "setting.plist").string());
-        if (!settings)
-            throw std::runtime_error("setting.plist unreadable");
-        (*settings)["url"]["3"] = service.baseUrl();
-        NSPropertyListSerialization::writePropertyList(*settings, (resources / "setting.plist").string());
+        if (const std::string problem = copyResourcesNaming(resources, service.baseUrl()); !problem.empty())
+            throw std::runtime_error(problem);
 
         signInScript = root / "signin.txt";
         std::ofstream(signInScript) << "expect 登录\nquit\n";

@@ -17,7 +17,6 @@
 #include "PictureFiles.h"
 #include "SpawnedApplication.h"
 
-#include "foundation/NSPropertyListSerialization.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -79,14 +78,9 @@ struct PictureStand {
         resources = root / "Resources";
         home = root / "home";
         pfs::create_directories(home);
-        pfs::copy(QV_APP_RESOURCES, resources, pfs::copy_options::recursive);
-        auto settings = NSPropertyListSerialization::propertyListWithContentsOfFile((resources / "setting.plist").string());
-        if (!settings) {
-            error = "setting.plist unreadable";
+        error = copyResourcesNaming(resources, service.baseUrl());
+        if (!error.empty())
             return;
-        }
-        (*settings)["url"]["3"] = service.baseUrl();
-        NSPropertyListSerialization::writePropertyList(*settings, (resources / "setting.plist").string());
         script = root / "detail.txt";
         // Many large pictures may take longer to decode than `settle` waits, so the clock is the
         // real one and the script waits it out; the last screen tells whether any still loads.

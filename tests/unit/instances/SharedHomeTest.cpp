@@ -4,10 +4,10 @@
 
 #include "HangGuard.h"
 #include "MerchantService.h"
+#include "SpawnedApplication.h"
 
 #include "foundation/KeychainItemWrapper.h"
 #include "foundation/NSPathUtilities.h"
-#include "foundation/NSPropertyListSerialization.h"
 #include "services/db/SqlDatabase.h"
 #include "services/db/SqlRows.h"
 #include "services/model/NSKeyedUnarchiver.h"
@@ -24,12 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -53,12 +49,7 @@ protected:
         resources = root / "Resources";
         home = root / "home";
         fs::create_directories(home);
-        fs::copy(QV_APP_RESOURCES, resources, fs::copy_options::recursive);
-        // This run's settings name the service just started.
-        auto settings = NSPropertyListSerialization::propertyListWithContentsOfFile((resources / "setting.plist").string());
-        ASSERT_TRUE(settings);
-        (*settings)["url"]["3"] = service.baseUrl();
-        ASSERT_TRUE(NSPropertyListSerialization::writePropertyList(*settings, (resources / "setting.plist").string()));
+        ASSERT_EQ(copyResourcesNaming(resources, service.baseUrl()), "");
     }
     void TearDown() override
     {
@@ -74,19 +65,7 @@ protected:
         std::ofstream(scriptPath) << script;
         std::vector<std::string> args { QV_APP_BINARY, "--resources", resources.string(), "--home", home.string(), "--script",
             scriptPath.string(), "--virtual-clock", "--log", logOf(name).string() };
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string screens = (root / (name + ".screens")).string();
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, screens.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+        return spawnWithScreens(std::move(args), root / (name + ".screens"));
     }
     fs::path logOf(const std::string& name) const { return root / (name + ".log"); }
 
