@@ -268,9 +268,11 @@ void takeKey()
         rl_callback_handler_install(s_setup.prompt.c_str(), lineDone);
 }
 
+// The text to put in, then the end of the list. The library reads the entry after the end too
+// (it asks whether a third is there before whether a second is), so the array holds one more.
 char** matchArray(const std::string& only)
 {
-    auto** array = static_cast<char**>(std::calloc(2, sizeof(char*)));
+    auto** array = static_cast<char**>(std::calloc(3, sizeof(char*)));
     if (array)
         array[0] = strdup(only.c_str());
     return array;
