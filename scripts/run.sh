@@ -109,8 +109,12 @@ service_args=(--port 0)
     break
   done
   if [ -z "$stopping" ]; then
-    # On a line of its own, whatever the prompt holds.
+    # On a line of its own, whatever the prompt holds; then the application draws its prompt and
+    # what was typed again below it (SIGWINCH asks for that).
     printf '\r\nthe stand-in merchant service ended (status %s); restart scripts/run.sh\n' "$status" >&2
+    application=""
+    { read -r application <"$work/application.pid"; } 2>/dev/null || true
+    [ -n "$application" ] && kill -WINCH "$application" 2>/dev/null || true
   fi
 ) &
 watcher=$!
@@ -143,4 +147,7 @@ echo "stand-in merchant service on 127.0.0.1:${port} (operator demo / demo123); 
 # at its prompt are the application's: this script only cleans up once it has ended.
 cd "$caller"
 trap : INT QUIT
-"$build/app/qvmerchant" --resources "$work/Resources" --log "$build/qvmerchant.log" "$@"
+# Started through a shell that names its own process and becomes the application, so that the
+# watcher knows whom to ask for the prompt again.
+sh -c 'echo $$ >"$0"; exec "$@"' "$work/application.pid" \
+  "$build/app/qvmerchant" --resources "$work/Resources" --log "$build/qvmerchant.log" "$@"

@@ -512,7 +512,8 @@ int Device::runAtTerminal(int inputFd, int outputFd)
                     return;
                 }
                 if (key == TerminalSettings::kContinuedKey) {
-                    // Back from Ctrl-Z: the prompt and what was typed are drawn again.
+                    // Back from Ctrl-Z, or the window asks: the prompt and what was typed are
+                    // drawn again.
                     loop.post([promptOpen] {
                         if (*promptOpen && !s_commandRunning.load()) {
                             LineEditor::hide();

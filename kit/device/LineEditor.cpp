@@ -75,7 +75,22 @@ bool s_afterEscape = false;
 
 int readCharacter(FILE* stream);
 
-std::size_t lineBytes() { return rl_end > 0 ? static_cast<std::size_t>(rl_end) : 0; }
+// The line's length in bytes as the library last measured it (rl_end), before the key it is
+// working on. The library measures the line after each key it takes, except one that leaves the
+// line empty (a kill, Ctrl-C's, the refusal's): it then hands nothing back and leaves rl_end as it
+// was, so that a 1000-byte line killed still measured 1000 and the next key that changed nothing
+// (another kill) found it past the bound and refused the line after it. So rl_end is emptied
+// before each key: a key it is not measured after left the line empty.
+std::size_t s_lineBytes = 0;
+
+std::size_t lineBytes() { return s_lineBytes; }
+
+void feedLibrary()
+{
+    rl_end = 0;
+    rl_callback_read_char();
+    s_lineBytes = rl_end > 0 ? static_cast<std::size_t>(rl_end) : 0;
+}
 
 // Whether the key may go to the library. A count (Esc and a digit) repeats the next key up to a
 // million times; a yank, a copied word or region puts in up to a whole line: those that could
@@ -152,7 +167,7 @@ void forgetOverlongHistory()
 void killLine()
 {
     s_pending.insert(s_pendingAt, 1, kKillLine);
-    rl_callback_read_char();
+    feedLibrary();
 }
 
 // While a command runs the terminal is as the library leaves it between lines (whole lines,
@@ -238,7 +253,10 @@ void takeKey()
         return;
     }
     s_lineEnded = false;
-    rl_callback_read_char();
+    feedLibrary();
+    // The library still measures the line just ended (and its newline) at the new prompt.
+    if (s_lineEnded)
+        s_lineBytes = 0;
     if (!s_lineEnded && s_started) {
         s_longestHeld = std::max(s_longestHeld, lineBytes());
         if (lineBytes() > s_setup.longestLine)
@@ -250,9 +268,11 @@ void takeKey()
         rl_callback_handler_install(s_setup.prompt.c_str(), lineDone);
 }
 
+// The text to put in, then the end of the list. The library reads the entry after the end too
+// (it asks whether a third is there before whether a second is), so the array holds one more.
 char** matchArray(const std::string& only)
 {
-    auto** array = static_cast<char**>(std::calloc(2, sizeof(char*)));
+    auto** array = static_cast<char**>(std::calloc(3, sizeof(char*)));
     if (array)
         array[0] = strdup(only.c_str());
     return array;
@@ -396,6 +416,7 @@ void start(Setup setup)
     s_dropping = false;
     s_afterEscape = false;
     s_longestHeld = 0;
+    s_lineBytes = 0;
     rl_initialize();
     using_history();
     stifle_history(static_cast<int>(PromptHistory::kMaxLines));

@@ -29,6 +29,7 @@ constexpr int kEndingSignals[] = { SIGTERM, SIGHUP, SIGQUIT };
 struct sigaction s_previousEnding[3] {};
 struct sigaction s_previousStop {};
 struct sigaction s_previousContinue {};
+struct sigaction s_previousWindow {};
 bool s_handling = false;
 
 void wake(char key)
@@ -108,6 +109,17 @@ void onContinue(int)
     errno = saved;
 }
 
+// The window changed, or something wrote over the prompt (the run script's word that its service
+// ended) and asks for it again: the prompt and the typed text are drawn anew, as after `fg`.
+void onWindowChange(int)
+{
+    const int saved = errno;
+    const int fd = s_terminal.load();
+    if (fd >= 0 && !s_stopped.load() && atTheFront(fd))
+        wake(kContinuedKey);
+    errno = saved;
+}
+
 void handle(int signal, void (*handler)(int), struct sigaction* previous)
 {
     struct sigaction action {};
@@ -118,6 +130,7 @@ void handle(int signal, void (*handler)(int), struct sigaction* previous)
         sigaddset(&action.sa_mask, ending);
     sigaddset(&action.sa_mask, SIGTSTP);
     sigaddset(&action.sa_mask, SIGCONT);
+    sigaddset(&action.sa_mask, SIGWINCH);
     action.sa_flags = SA_RESTART;
     ::sigaction(signal, &action, previous);
     // A signal the process was started to ignore (nohup) stays ignored.
@@ -162,6 +175,7 @@ void takeOver(int terminalFd, int wakeFd)
         handle(kEndingSignals[i], onEndingSignal, &s_previousEnding[i]);
     handle(SIGTSTP, onStop, &s_previousStop);
     handle(SIGCONT, onContinue, &s_previousContinue);
+    handle(SIGWINCH, onWindowChange, &s_previousWindow);
     s_handling = true;
 }
 
@@ -173,6 +187,7 @@ void giveBack()
             ::sigaction(kEndingSignals[i], &s_previousEnding[i], nullptr);
         ::sigaction(SIGTSTP, &s_previousStop, nullptr);
         ::sigaction(SIGCONT, &s_previousContinue, nullptr);
+        ::sigaction(SIGWINCH, &s_previousWindow, nullptr);
     }
     putBackFound();
     s_terminal = -1;

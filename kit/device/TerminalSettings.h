@@ -2,7 +2,8 @@
 // The person's terminal is given back as it was found on every end of a run at the terminal: the
 // end of input, `quit`, an update that ends the process, and the signals that end it (SIGTERM,
 // SIGHUP, SIGQUIT, Ctrl-\). Ctrl-Z stops the process with the terminal given back; `fg` takes it
-// again, and the device draws its prompt and the typed text anew.
+// again, and the device draws its prompt and the typed text anew. SIGWINCH draws them anew too: the
+// window changed, or something else wrote over the prompt and asks for it back.
 //
 // The handlers only take note and wake the device (a key on its wake pipe): the device's main
 // loop ends the run its normal way, and the process then ends by the signal once exit's own work
@@ -10,8 +11,9 @@
 
 namespace TerminalSettings {
 
-// What the handlers write on the wake pipe: a signal asks the run to end; the process was
-// continued at the front of the terminal and the editing mode is back.
+// What the handlers write on the wake pipe: a signal asks the run to end; the prompt is to be
+// drawn again (the process was continued at the front of the terminal and the editing mode is
+// back, or the window asked for it).
 constexpr char kEndingSignalKey = 'e';
 constexpr char kContinuedKey = 'z';
 

@@ -5,7 +5,8 @@ script builds nothing then).
 - Ctrl-C at the application's prompt belongs to the application: the stand-in merchant service
   runs in a session of its own, so it keeps serving (the sign-in that follows works), and the end
   of the run stops it.
-- A service that ends during the run is reported once, with its status.
+- A service that ends during the run is reported once, with its status, on a line of its own;
+  the prompt and what was typed at it are drawn again below it.
 - Every end of the run leaves no service behind: the application's own end, Ctrl-\\ at its
   prompt, a kill of the whole run, and a closed terminal (the shell that leads the terminal's
   session gets SIGHUP, and its end hangs up everything that ran in the terminal).
@@ -164,8 +165,15 @@ def ctrl_c_leaves_the_service_running(home):
 def a_service_that_ends_is_reported_once(home):
     run = RunAtATerminal(home)
     at = prompt_after_start(run)
+    # Half a command typed when the service ends.
+    run.type("type ibInputUser")
+    at = run.wait_for(b"ibInputUser", at)
     os.kill(run.service(), signal.SIGKILL)
     at = run.wait_for(b"\r\n" + ENDED + b"137); restart scripts/run.sh", at)
+    # The prompt and the half-typed text come back below the message, and the line goes on.
+    at = run.wait_for(b"> type ibInputUser", at)
+    run.type("Name demo\r")
+    at = run.wait_for(b"> ", run.wait_for(b"[ibInputUserName: demo]", at))
     run.type("quit\r")
     status = run.finish()
     # Said once, on a line of its own, and not by the shell again ("Killed" and a line number).

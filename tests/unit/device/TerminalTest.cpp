@@ -332,6 +332,9 @@ TEST_F(TerminalTest, TheLineIsMeasuredAsTheEditorHoldsItNotKeyByKey)
         { "a line at the bound, edited", atBound.substr(0, 500) + "zz\x7f\x7f" + left + left + right + right + atBound.substr(500) + "\r", "[ibName: ccc", std::string(988, 'c') },
         { "that line recalled and edited", up + "\x7f" + "e\r", "ce]", std::string(987, 'c') + "e" },
         { "a recalled line grown past the bound", up + std::string(200, 'f') + "\r", kTypedTooLong, "" },
+        // The refused line was taken away by a kill: another kill at the empty prompt leaves the
+        // line after it whole.
+        { "a kill after the refusal", "\x15type ibName Ann\r", "[ibName: Ann]", "Ann" },
     };
     atTerminal([&](Terminal& t) {
         for (auto& c : cases) {
@@ -351,9 +354,33 @@ TEST_F(TerminalTest, TheLineIsMeasuredAsTheEditorHoldsItNotKeyByKey)
             if (!t.waitFor("> ", t.seen().size() - 2))
                 return c.name + ": no prompt";
         }
-        // The line after them runs as typed.
-        return steps(t, { { "type ibName Ann\r", "[ibName: Ann]" } });
+        return std::string();
     });
+}
+
+TEST_F(TerminalTest, ACompletionThatWouldCarryTheLinePastTheBoundIsNotPutIn)
+{
+    // "tap " and a text and the space after it: 1000 bytes with the one, 1001 with the other.
+    const std::string fits = "Fits" + std::string(991, 'y'), over = "Over" + std::string(992, 'y');
+    for (const auto& text : { fits, over }) {
+        auto label = UIView::make<UILabel>(CGRectMake(0, 160, 320, 30));
+        label->setText(text);
+        window->rootViewController()->view()->addSubview(label);
+    }
+    atTerminal([&](Terminal& t) {
+        // Refused with the bell (which a terminal without one does not show), the line goes on as
+        // typed; a completion that fits is put in; and after a refused one, the next line runs.
+        return steps(t, {
+            { "tap Ov\t", "tap Ov" },
+            // (The editor wraps the line at the terminal's width.)
+            { "\x15tap Fi\t", "ts" + std::string(60, 'y') },
+            { "\r", "> " },
+            { "\x15tap Ov\t\x15type ibName Ann\r", "[ibName: Ann]" },
+        });
+    });
+    EXPECT_EQ(terminal.seen().find("tap Overy"), std::string::npos) << terminal.seen();
+    EXPECT_EQ(history(), (std::vector<std::string> { "tap " + fits + " ", "type ibName Ann", "quit" }));
+    EXPECT_EQ(terminal.seen().find(kTypedTooLong), std::string::npos) << terminal.seen();
 }
 
 TEST_F(TerminalTest, AnOverlongLineFromAScriptEndsItAndFromStandardInputIsSkipped)
