@@ -110,20 +110,9 @@ class RunAtATerminal:
 
     def service(self):
         """The pid of the stand-in service this run started (a descendant of run.sh)."""
-        parents = {}
-        for entry in os.listdir("/proc"):
-            if entry.isdigit():
-                try:
-                    with open(f"/proc/{entry}/stat") as stat:
-                        parents[int(entry)] = int(stat.read().rsplit(")", 1)[1].split()[1])
-                except OSError:
-                    pass
-        for pid in parents:
-            ancestor = parents.get(pid)
-            while ancestor and ancestor != self.pid:
-                ancestor = parents.get(ancestor)
+        for pid in self.descendants():
             try:
-                if ancestor == self.pid and os.path.realpath(f"/proc/{pid}/exe") == SERVICE:
+                if os.path.realpath(f"/proc/{pid}/exe") == SERVICE:
                     return pid
             except OSError:
                 pass
